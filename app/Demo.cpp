@@ -1,0 +1,127 @@
+#include "app/Demo.h"
+
+#include "app/MusicPlayer.h"
+#include "app/Schedule.h"
+#include "assets/AssetLoad.h"
+#include "assets/Multitexture.h"
+#include "display/DemoWindow.h"
+#include "platform/GL.h"
+#ifdef VROK_HAVE_SCENES
+#include "scenes/NightScene.h"
+#include "scenes/OrbitScene.h"
+#include "scenes/TitleScene.h"
+#endif
+
+#include <cstdint>
+
+std::FILE* logFile = nullptr;
+
+namespace {
+
+constexpr const char* kTitle = "Vrok Demosystem";
+constexpr const char* kTuneName = "zavora.xm";
+constexpr std::uint32_t kShowEnd = 122000;  // ms of music
+
+// Shows the box for the first archive member that could not be used.
+// True when there was one: start-up then ends like its other failures.
+bool reportAssetFailure()
+{
+    const char* member = firstAssetFailure();
+    if (member == nullptr)
+        return false;
+    const std::string text = std::string("missing or damaged: ") + member;
+    MessageBoxA(nullptr, text.c_str(), "error", MB_ICONERROR);
+    return true;
+}
+
+// Creates one scene and runs its init at once. False when the init met a
+// missing or damaged member; the scenes after it are then not built.
+template <typename SceneType>
+bool buildScene(Scene*& slot)
+{
+    slot = new SceneType;
+    slot->init();
+    return !reportAssetFailure();
+}
+
+}  // namespace
+
+Demo::Demo() : window(new DemoWindow(kTitle, true, 1)), music(nullptr) {}
+
+Demo::~Demo()
+{
+    delete window;
+    window = nullptr;
+}
+
+bool Demo::start()
+{
+    music = new MusicPlayer(kTuneName, 1);
+    if (!music->ok) {
+        MessageBoxA(nullptr, "Problem Initializing Music", "error", MB_ICONERROR);
+        return false;
+    }
+    if (!initMultitexture())
+        return false;
+
+    clearAssetFailures();
+    drawLoadingPicture(*window);
+    if (reportAssetFailure())
+        return false;
+
+#ifdef VROK_HAVE_SCENES
+    // The order of the inits matters: each may leave GL state the next sees.
+    // The effects not built yet keep null pointers and draw nothing.
+    if (!buildScene<TitleScene>(titleScene) || !buildScene<OrbitScene>(orbitScene) ||
+        !buildScene<NightScene>(nightScene))
+        return false;
+#endif
+
+    music->play();  // a tune that does not start leaves the clock at 0: the title stays
+    glClearColor(0, 0, 0, 0);
+    return true;
+}
+
+void Demo::run()
+{
+    while (window->quit == 0) {
+        if (musicTime() >= kShowEnd)
+            break;
+        pass(musicTime());
+    }
+}
+
+void Demo::pass(unsigned int t)
+{
+    window->frame();
+    renderSchedule(t);
+    drawFlashes();
+}
+
+std::string timingLine(unsigned int firstReading, unsigned int secondReading)
+{
+    // The factor is the single-precision 0.001; the product is a double.
+    const double seconds = static_cast<double>(firstReading) * static_cast<double>(0.001f);
+    char line[64];
+    std::snprintf(line, sizeof line, "%lu = %f secondes", static_cast<unsigned long>(secondReading), seconds);
+    return line;
+}
+
+int WinMain(HINSTANCE, HINSTANCE, char*, int)
+{
+    // Created or emptied. Where it cannot be created the show still runs
+    // and writes no line.
+    logFile = std::fopen("log.txt", "w");
+    Demo demo;
+    if (demo.window->quit == 0 && demo.start()) {
+        demo.run();
+        const std::uint32_t first = musicTime();
+        const std::uint32_t second = musicTime();
+        if (logFile != nullptr) {
+            std::fputs(timingLine(first, second).c_str(), logFile);
+            std::fclose(logFile);
+            logFile = nullptr;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,39 @@
+// The program's spine: start-up, main loop and shut-down.
+#pragma once
+
+#include "platform/Win32.h"
+
+#include <cstdio>
+#include <string>
+
+class DemoWindow;
+class MusicPlayer;
+
+// The timing log; null when "log.txt" could not be created.
+extern std::FILE* logFile;
+
+class Demo {
+public:
+    // Creates the window: title "Vrok Demosystem", dialog and screenshots on.
+    Demo();
+    ~Demo();
+
+    // Music, multitexture check, loading picture, the scenes, the tune.
+    // False after a failure that has been shown to the user.
+    [[nodiscard]] bool start();
+    // The main loop, until quit or 122000 ms of music.
+    void run();
+    // One pass of the main loop for music time t: frame, scene, flashes.
+    void pass(unsigned int t);
+
+    DemoWindow* window;
+    MusicPlayer* music;
+};
+
+// The timing line written at the end of a show that ran: the second clock
+// reading, then the first in seconds with six decimals; no line end.
+std::string timingLine(unsigned int firstReading, unsigned int secondReading);
+
+// The program: log, window, start-up, main loop, log line, shut-down.
+// Its arguments are not used; the result is 0 on every path.
+int WinMain(HINSTANCE instance, HINSTANCE previousInstance, char* commandLine, int showCommand);

@@ -1,0 +1,27 @@
+// Members of the asset archive, read by name.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// The show's archive, in the working directory.
+inline constexpr const char* kArchiveName = "ridazu.rar";
+
+// A block extracted from the archive; owned by the caller.
+struct ArchiveBlock {
+    std::unique_ptr<std::uint8_t[]> data;  // null on failure
+    std::uint32_t size = 0;                // 0 on failure
+};
+
+// True when two member names are equal ignoring letter case, with '/', '\'
+// and '_' read as the same character.
+bool memberNamesMatch(const char* a, const char* b);
+
+// Opens `archivePath` anew, takes the first member whose stored name matches
+// `name`, unpacks exactly its size and checks its CRC-32. On any failure:
+// no block and size 0, silently.
+[[nodiscard]] ArchiveBlock loadFromArchive(const char* name, const char* archivePath = kArchiveName);
+
+// The same, reading the archive from memory (tools, tests and fuzzing).
+[[nodiscard]] ArchiveBlock loadFromArchiveMemory(const char* name, const std::uint8_t* archive, std::size_t length);

@@ -1,0 +1,25 @@
+// A square raw image and its OpenGL texture.
+#pragma once
+
+#include <cstdint>
+
+class Texture {
+public:
+    // Copies edge * edge * components bytes from `pixels`; no GL call.
+    Texture(const std::uint8_t* pixels, int edge, int components, bool clamp);
+
+    // Needs the context. Returns the texture name, 0 on failure.
+    std::uint32_t upload();
+    // On the active unit, with coordinate generation off.
+    void bind();
+    // unit: 0 for texture unit 0, non-zero for unit 1. Texture colour replaces the incoming one.
+    void bindOnUnit(std::uint8_t unit);
+    // Eye-linear coordinates, RGB combine function `combine` (an enum value as a float).
+    void bindEyeLinear(std::uint8_t unit, float combine);
+
+    std::uint8_t* pixels;
+    std::int16_t edge;
+    std::uint32_t glName;
+    std::int8_t components;
+    std::uint8_t clamp;
+};

@@ -1,0 +1,65 @@
+// The one top-level window of the show with its OpenGL rendering context,
+// display settings, input samples and frame clock.
+#pragma once
+
+#include "platform/Win32.h"
+
+#include <cstdint>
+
+class DemoWindow {
+public:
+    // title: not copied, must outlive the window. After construction a
+    // non-zero quit means there is no usable window.
+    DemoWindow(const char* title, bool showDialog, std::uint8_t screenshots);
+    ~DemoWindow();
+
+    // Ends every frame: flush, sample the buttons, pump the messages,
+    // present, measure the frame time.
+    void frame();
+    int createContext();  // 0 on success, -1 on failure
+    void setDefaultState();
+    void enterDisplayMode();
+
+    LRESULT handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR handleDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+    std::int32_t keys[256];
+    std::int32_t mouseLeft, mouseMiddle, mouseRight;
+    std::int32_t wheelUp, wheelDown;
+    std::int32_t prevMouseLeft, prevMouseMiddle, prevMouseRight;
+    std::int32_t quit;
+    double frameTime;         // seconds between the last two frames
+    std::int32_t frameClock;  // ms clock reading of the last frame
+    std::int32_t width, height;
+    std::int32_t fullscreen;
+    std::uint32_t bitsPerPixel;  // 16, 32, or 0: the display's depth unchanged
+    std::uint32_t screenshots;
+    const char* title;
+    HWND hwnd;
+    WNDCLASSA windowClass;
+    HDC hdc;
+    HGLRC hglrc;
+    MSG msg;
+    PIXELFORMATDESCRIPTOR pixelFormat;
+
+private:
+    void reset();
+    void releaseContext();
+    void screenshot();
+    void toggleFullscreen();
+};
+
+// The one window; set first thing by the constructor and never cleared.
+extern DemoWindow* currentWindow;
+// The record used to enter the fullscreen mode.
+extern DEVMODEA displayMode;
+// The ms clock reading of the previous frame; 0 until the first frame.
+extern std::uint32_t lastClock;
+// Screenshots written so far; numbers the files.
+extern std::int32_t screenshotCount;
+
+LRESULT windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR dialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The settings dialog resource.
+constexpr int kSettingsDialogId = 101;

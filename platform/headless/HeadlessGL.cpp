@@ -1,0 +1,251 @@
+#include "platform/headless/HeadlessGL.h"
+#include "platform/headless/Headless.h"
+#include "platform/GL.h"
+#include "platform/WindowCore.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/glext.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+// A device context: the window it draws to, or a fixed size without one.
+struct HDC__ {
+    HWND hwnd = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+namespace {
+
+struct Framebuffer {
+    GLuint fbo = 0, colour = 0, depth = 0;
+    int width = 0, height = 0;
+};
+
+}  // namespace
+
+struct HGLRC__ {
+    EGLContext egl = EGL_NO_CONTEXT;
+    std::map<HDC, Framebuffer> framebuffers;
+};
+
+namespace {
+
+struct Egl {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLConfig config = nullptr;
+    bool tried = false;
+    std::vector<std::unique_ptr<HDC__>> dcs;
+    std::vector<std::unique_ptr<HGLRC__>> contexts;
+    HGLRC current = nullptr;
+    HDC currentDc = nullptr;
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+};
+
+Egl& egl()
+{
+    static Egl instance;
+    return instance;
+}
+
+template <typename Proc>
+void resolve(Proc& proc, const char* name)
+{
+    proc = reinterpret_cast<Proc>(eglGetProcAddress(name));
+}
+
+bool initDisplay()
+{
+    Egl& e = egl();
+    if (e.tried)
+        return e.display != EGL_NO_DISPLAY;
+    e.tried = true;
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay == nullptr)
+        return false;
+    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
+        return false;
+    const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    EGLint count = 0;
+    if (!eglChooseConfig(display, attributes, &e.config, 1, &count) || count < 1)
+        e.config = nullptr;  // surfaceless contexts need no config (EGL_KHR_no_config_context)
+    if (!eglBindAPI(EGL_OPENGL_API))
+        return false;
+    e.display = display;
+    resolve(e.genFramebuffers, "glGenFramebuffers");
+    resolve(e.bindFramebuffer, "glBindFramebuffer");
+    resolve(e.genRenderbuffers, "glGenRenderbuffers");
+    resolve(e.bindRenderbuffer, "glBindRenderbuffer");
+    resolve(e.renderbufferStorage, "glRenderbufferStorage");
+    resolve(e.framebufferRenderbuffer, "glFramebufferRenderbuffer");
+    resolve(e.deleteFramebuffers, "glDeleteFramebuffers");
+    resolve(e.deleteRenderbuffers, "glDeleteRenderbuffers");
+    return e.genFramebuffers && e.bindFramebuffer && e.genRenderbuffers && e.bindRenderbuffer &&
+           e.renderbufferStorage && e.framebufferRenderbuffer && e.deleteFramebuffers && e.deleteRenderbuffers;
+}
+
+void sizeOf(HDC hdc, int& width, int& height)
+{
+    width = hdc->hwnd ? hdc->hwnd->width : hdc->width;
+    height = hdc->hwnd ? hdc->hwnd->height : hdc->height;
+    if (width < 1)
+        width = 1;
+    if (height < 1)
+        height = 1;
+}
+
+void destroyFramebuffer(Framebuffer& fb)
+{
+    Egl& e = egl();
+    e.deleteFramebuffers(1, &fb.fbo);
+    e.deleteRenderbuffers(1, &fb.colour);
+    e.deleteRenderbuffers(1, &fb.depth);
+    fb = Framebuffer{};
+}
+
+// Binds the window's framebuffer in the current context, (re)made at the
+// window's size. Its contents stay from frame to frame, like a back buffer
+// that nothing clears.
+void bindFramebuffer(HGLRC context, HDC hdc)
+{
+    Egl& e = egl();
+    int width = 0, height = 0;
+    sizeOf(hdc, width, height);
+    Framebuffer& fb = context->framebuffers[hdc];
+    if (fb.fbo != 0 && (fb.width != width || fb.height != height))
+        destroyFramebuffer(fb);
+    if (fb.fbo == 0) {
+        e.genFramebuffers(1, &fb.fbo);
+        e.genRenderbuffers(1, &fb.colour);
+        e.genRenderbuffers(1, &fb.depth);
+        e.bindRenderbuffer(GL_RENDERBUFFER, fb.colour);
+        e.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        e.bindRenderbuffer(GL_RENDERBUFFER, fb.depth);
+        e.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        e.bindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
+        e.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fb.colour);
+        e.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fb.depth);
+        e.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fb.depth);
+        fb.width = width;
+        fb.height = height;
+    }
+    e.bindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+}
+
+}  // namespace
+
+namespace headlessgl {
+
+HDC deviceContext(HWND hwnd)
+{
+    if (hwnd == nullptr)
+        return nullptr;
+    for (auto& dc : egl().dcs)
+        if (dc->hwnd == hwnd)
+            return dc.get();
+    egl().dcs.push_back(std::make_unique<HDC__>());
+    egl().dcs.back()->hwnd = hwnd;
+    return egl().dcs.back().get();
+}
+
+HGLRC createContext()
+{
+    if (!initDisplay())
+        return nullptr;
+    Egl& e = egl();
+    EGLContext context = eglCreateContext(e.display, e.config, EGL_NO_CONTEXT, nullptr);
+    if (context == EGL_NO_CONTEXT)
+        return nullptr;
+    e.contexts.push_back(std::make_unique<HGLRC__>());
+    e.contexts.back()->egl = context;
+    return e.contexts.back().get();
+}
+
+bool makeCurrent(HDC hdc, HGLRC context)
+{
+    Egl& e = egl();
+    if (context == nullptr) {
+        if (e.display != EGL_NO_DISPLAY)
+            eglMakeCurrent(e.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        e.current = nullptr;
+        e.currentDc = nullptr;
+        return true;
+    }
+    if (hdc == nullptr || !eglMakeCurrent(e.display, EGL_NO_SURFACE, EGL_NO_SURFACE, context->egl))
+        return false;
+    e.current = context;
+    e.currentDc = hdc;
+    bindFramebuffer(context, hdc);
+    return true;
+}
+
+bool deleteContext(HGLRC context)
+{
+    Egl& e = egl();
+    for (auto it = e.contexts.begin(); it != e.contexts.end(); ++it) {
+        if (it->get() != context)
+            continue;
+        if (e.current == context)
+            makeCurrent(nullptr, nullptr);
+        eglDestroyContext(e.display, context->egl);
+        e.contexts.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void* procAddress(const char* name)
+{
+    if (name == nullptr || egl().current == nullptr)
+        return nullptr;
+    return reinterpret_cast<void*>(eglGetProcAddress(name));
+}
+
+bool finishFrame(HDC hdc)
+{
+    Egl& e = egl();
+    if (e.current == nullptr || e.currentDc != hdc)
+        return false;
+    // A window resized since the context was bound gets a framebuffer of its new size.
+    bindFramebuffer(e.current, hdc);
+    glFinish();
+    return true;
+}
+
+void releaseAll()
+{
+    Egl& e = egl();
+    makeCurrent(nullptr, nullptr);
+    for (auto& context : e.contexts)
+        eglDestroyContext(e.display, context->egl);
+    e.contexts.clear();
+    e.dcs.clear();
+}
+
+}  // namespace headlessgl
+
+bool headless::makeStandaloneContext(int width, int height)
+{
+    Egl& e = egl();
+    e.dcs.push_back(std::make_unique<HDC__>());
+    HDC dc = e.dcs.back().get();
+    dc->width = width;
+    dc->height = height;
+    HGLRC context = headlessgl::createContext();
+    return context != nullptr && headlessgl::makeCurrent(dc, context);
+}

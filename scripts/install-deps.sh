@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the show and the tests need,
+# when any is missing. Needs root or sudo.
+set -euo pipefail
+packages=(
+  build-essential cmake pkg-config clang libclang-rt-14-dev
+  libgl-dev libegl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
+  libsdl2-dev libgtk-3-dev libopenmpt-dev libmpg123-dev libunarr-dev
+  zlib1g-dev libpng-dev libfreetype-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev xvfb xauth xdotool
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "installing: ${missing[*]}"
+sudo_cmd=""
+[ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo_cmd apt-get update -qq
+$sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

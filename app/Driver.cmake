@@ -10,5 +10,6 @@ endif()
 # The show: SDL2 window, GTK dialog, sound through libopenmpt.
 if(TARGET vrok_platform_sdl AND TARGET vrok_sound_openmpt)
   add_executable(vrok ${CMAKE_SOURCE_DIR}/app/main.cpp)
-  target_link_libraries(vrok PRIVATE vrok_driver vrok_platform_sdl vrok_sound_openmpt)
+  target_link_libraries(vrok PRIVATE vrok_driver)
+  vrok_link_backends(vrok vrok_platform_sdl vrok_sound_openmpt)
 endif()

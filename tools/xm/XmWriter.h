@@ -63,6 +63,10 @@ struct Instrument {
     Envelope volumeEnvelope;
     Envelope panningEnvelope;
     std::uint16_t fadeout = 0;
+    std::uint8_t vibratoType = 0;  // 0 sine, 1 square, 2 ramp down, 3 ramp up
+    std::uint8_t vibratoSweep = 0;
+    std::uint8_t vibratoDepth = 0;
+    std::uint8_t vibratoRate = 0;
 };
 
 struct Module {
@@ -80,7 +84,12 @@ struct Module {
     Pattern& addPattern(int rows);  // empty rows, sized for `channels`
 };
 
+// Empty when `module` can be written; otherwise what is wrong with it, in a
+// few words ("pattern 2: 60 cells for 16 rows of 4 channels").
+std::string checkModule(const Module& module);
+// The file's bytes; empty when checkModule finds a fault.
 std::vector<std::uint8_t> writeModule(const Module& module);
+// False when the module has a fault or the file cannot be written.
 bool writeModuleFile(const std::string& path, const Module& module);
 
 }  // namespace xm

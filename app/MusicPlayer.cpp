@@ -1,0 +1,75 @@
+#include "app/MusicPlayer.h"
+
+#include "platform/Sound.h"
+
+std::int32_t musicMode = 0;
+FMUSIC_MODULE* musicModule = nullptr;
+FSOUND_STREAM* musicStream = nullptr;
+
+namespace {
+
+constexpr int kMixingBufferMs = 200;
+constexpr int kDefaultDriver = 0;
+constexpr int kMixRate = 44100;
+constexpr int kSoftwareChannels = 16;
+constexpr unsigned int kStreamMode = 0x2000;
+
+}  // namespace
+
+// A version other than the one built against fails before the library is
+// touched; every later failure closes the library again.
+MusicPlayer::MusicPlayer(const char* fileName, int mode) : ok(false) {
+    if (FSOUND_GetVersion() != FSOUND_VERSION) return;
+    FSOUND_SetOutput(FSOUND_OUTPUT_DSOUND);
+    FSOUND_SetBufferSize(kMixingBufferMs);
+    FSOUND_SetDriver(kDefaultDriver);
+    if (!FSOUND_Init(kMixRate, kSoftwareChannels, 0)) {
+        FSOUND_Close();
+        return;
+    }
+    musicMode = mode;
+    if (mode == 0) {
+        musicStream = FSOUND_Stream_OpenMpeg(fileName, kStreamMode);
+        if (musicStream == nullptr) {
+            FSOUND_Close();
+            return;
+        }
+    } else {
+        musicModule = FMUSIC_LoadSong(fileName);
+        if (musicModule == nullptr) {
+            FSOUND_Close();
+            return;
+        }
+    }
+    ok = true;
+}
+
+// On failure the tune is released and its handle cleared, so that musicTime
+// reads 0 from then on; the library stays initialised.
+bool MusicPlayer::play() {
+    if (musicMode == 0) {
+        if (FSOUND_Stream_Play(FSOUND_FREE, musicStream) == -1) {
+            ok = false;
+            FSOUND_Stream_Stop(musicStream);
+            FSOUND_Stream_Close(musicStream);
+            musicStream = nullptr;
+            return false;
+        }
+        return true;
+    }
+    if (!FMUSIC_PlaySong(musicModule)) {
+        ok = false;
+        FMUSIC_StopSong(musicModule);
+        FMUSIC_FreeSong(musicModule);
+        musicModule = nullptr;
+        return false;
+    }
+    return true;
+}
+
+std::uint32_t musicTime() {
+    if (musicMode == 0) {
+        return musicStream != nullptr ? static_cast<std::uint32_t>(FSOUND_Stream_GetTime(musicStream)) : 0;
+    }
+    return musicModule != nullptr ? static_cast<std::uint32_t>(FMUSIC_GetTime(musicModule)) : 0;
+}

@@ -1,0 +1,56 @@
+// The SDL2 audio device of the real sound back end, shared by its module and
+// stream halves: 16-bit stereo at the mixing rate of FSOUND_Init. One source
+// plays at a time; SDL's audio thread renders it block by block and counts
+// the frames it hands to the device, so that the main thread can tell what
+// the listener has heard. Everything here is called from the main thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace sound {
+
+// Runs on SDL's audio thread with the device locked: writes up to `frames`
+// interleaved stereo frames to `out` and returns how many it wrote (fewer
+// at the end of the source; the rest is filled with silence).
+using RenderFn = std::size_t (*)(void* source, std::int16_t* out, std::size_t frames);
+
+// What one source has handed to the device since it started playing.
+struct Playhead {
+    std::uint64_t handedFrames = 0;  // silence after the end of the source counts too
+    std::uint64_t handedAt = 0;      // SDL performance counter at the last hand-over
+    std::uint32_t heardMs = 0;       // the last position reported; never goes back
+};
+
+// Frames heard `elapsed` frames of wall time after a hand-over that brought
+// the count to `handed`, when the device buffer holds `queued` frames: the
+// block just handed starts sounding then and is heard in real time, so the
+// result rises smoothly between hand-overs, but never past what was handed.
+constexpr std::uint64_t heardFrames(std::uint64_t handed, std::uint64_t queued, std::uint64_t elapsed) {
+    const std::uint64_t start = handed > queued ? handed - queued : 0;
+    return start + elapsed < handed ? start + elapsed : handed;
+}
+
+// The device buffer for a mixing buffer of `bufferMs`: a power of two of
+// frames, about a quarter of the mixing buffer, within 256..8192.
+int deviceBufferFrames(int mixRate, int bufferMs);
+
+bool setBufferLength(int bufferMs);  // false once the device is open
+bool openDevice(int mixRate);        // false when SDL has no audio output for us
+void closeDevice();
+bool deviceOpen();
+int deviceRate();
+
+// Plays `source` from its start on the device, replacing whatever played.
+bool startSource(void* source, RenderFn render, Playhead* head);
+// Silences `source` and pauses the device, if `source` is the one playing.
+void stopSource(const void* source);
+
+// Milliseconds of `head` heard so far; 0 before the first block.
+std::uint32_t heardMs(Playhead& head);
+
+// Frames the last source started wrote itself, without the silence after
+// its end.
+std::uint64_t renderedFrames();
+
+}  // namespace sound

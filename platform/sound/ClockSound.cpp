@@ -1,0 +1,53 @@
+#include "platform/sound/ClockSound.h"
+
+#include "platform/Sound.h"
+
+#include <cstdio>
+
+struct FMUSIC_MODULE {};
+struct FSOUND_STREAM {};
+
+// Any value serves: this back end reports the version it was built as.
+const float FSOUND_VERSION = 1.0f;
+
+namespace {
+
+std::uint32_t clockMs = 0;
+FMUSIC_MODULE theModule;
+FSOUND_STREAM theStream;
+
+bool canOpen(const char* fileName) {
+    if (fileName == nullptr) return false;
+    std::FILE* file = std::fopen(fileName, "rb");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+}
+
+}  // namespace
+
+void setSoundClock(std::uint32_t ms) { clockMs = ms; }
+
+float FSOUND_GetVersion() { return FSOUND_VERSION; }
+signed char FSOUND_SetOutput(int) { return 1; }
+signed char FSOUND_SetBufferSize(int) { return 1; }
+signed char FSOUND_SetDriver(int) { return 1; }
+signed char FSOUND_Init(int, int, unsigned int) { return 1; }
+void FSOUND_Close() {}
+
+FMUSIC_MODULE* FMUSIC_LoadSong(const char* fileName) { return canOpen(fileName) ? &theModule : nullptr; }
+signed char FMUSIC_PlaySong(FMUSIC_MODULE* module) { return module != nullptr ? 1 : 0; }
+signed char FMUSIC_StopSong(FMUSIC_MODULE* module) { return module != nullptr ? 1 : 0; }
+signed char FMUSIC_FreeSong(FMUSIC_MODULE* module) { return module != nullptr ? 1 : 0; }
+int FMUSIC_GetTime(FMUSIC_MODULE* module) { return module != nullptr ? static_cast<int>(clockMs) : 0; }
+
+FSOUND_STREAM* FSOUND_Stream_OpenMpeg(const char* fileName, unsigned int) {
+    return canOpen(fileName) ? &theStream : nullptr;
+}
+int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream) {
+    if (stream == nullptr) return -1;
+    return channel < 0 ? 0 : channel;
+}
+signed char FSOUND_Stream_Stop(FSOUND_STREAM* stream) { return stream != nullptr ? 1 : 0; }
+signed char FSOUND_Stream_Close(FSOUND_STREAM* stream) { return stream != nullptr ? 1 : 0; }
+int FSOUND_Stream_GetTime(FSOUND_STREAM* stream) { return stream != nullptr ? static_cast<int>(clockMs) : 0; }

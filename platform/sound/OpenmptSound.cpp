@@ -1,0 +1,101 @@
+// The real sound back end: the library calls of platform/Sound.h over
+// libopenmpt (XM modules), libmpg123 (MPEG streams, MpegStream.cpp) and an
+// SDL2 audio device (AudioOut.cpp). Output type and driver are accepted and
+// ignored: SDL picks the output. Songs play once; after the end the device
+// plays silence and the song time keeps rising with it.
+#include "platform/Sound.h"
+#include "platform/sound/AudioOut.h"
+#include "platform/sound/SoundVersion.h"
+
+#include <libopenmpt/libopenmpt.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+struct FMUSIC_MODULE {
+    openmpt_module* song = nullptr;
+    sound::Playhead head;
+};
+
+const float FSOUND_VERSION =
+    sound::versionNumber(OPENMPT_API_VERSION_MAJOR, OPENMPT_API_VERSION_MINOR, OPENMPT_API_VERSION_PATCH);
+
+namespace {
+
+// The whole file, or nothing when it cannot be read or is empty.
+std::vector<char> readFile(const char* fileName) {
+    std::vector<char> bytes;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName, "rb"), &std::fclose);
+    if (!file) return bytes;
+    char block[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) bytes.insert(bytes.end(), block, block + got);
+    if (std::ferror(file.get())) bytes.clear();
+    return bytes;
+}
+
+std::size_t renderModule(void* source, std::int16_t* out, std::size_t frames) {
+    auto* module = static_cast<FMUSIC_MODULE*>(source);
+    return openmpt_module_read_interleaved_stereo(module->song, sound::deviceRate(), frames, out);
+}
+
+}  // namespace
+
+float FSOUND_GetVersion() {
+    const std::uint32_t v = openmpt_get_library_version();
+    return sound::versionNumber(static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 0xFF),
+                                static_cast<int>(v & 0xFFFF));
+}
+
+signed char FSOUND_SetOutput(int) { return 1; }
+
+signed char FSOUND_SetBufferSize(int lengthMs) { return sound::setBufferLength(lengthMs) ? 1 : 0; }
+
+signed char FSOUND_SetDriver(int driver) { return driver == 0 ? 1 : 0; }
+
+// Channels and flags steer a software mixer we do not have; the module
+// player mixes its own channels.
+signed char FSOUND_Init(int mixRate, int, unsigned int) { return sound::openDevice(mixRate) ? 1 : 0; }
+
+void FSOUND_Close() { sound::closeDevice(); }
+
+FMUSIC_MODULE* FMUSIC_LoadSong(const char* fileName) {
+    if (fileName == nullptr) return nullptr;
+    const std::vector<char> bytes = readFile(fileName);
+    if (bytes.empty()) return nullptr;
+    // libopenmpt's messages are swallowed: the show's stderr stays clean.
+    openmpt_module* song =
+        openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
+                                           openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    if (song == nullptr) return nullptr;
+    auto* module = new FMUSIC_MODULE;
+    module->song = song;
+    return module;
+}
+
+signed char FMUSIC_PlaySong(FMUSIC_MODULE* module) {
+    if (module == nullptr || !sound::deviceOpen()) return 0;
+    sound::stopSource(module);  // off the audio thread before it is rewound
+    openmpt_module_set_position_seconds(module->song, 0.0);
+    return sound::startSource(module, renderModule, &module->head) ? 1 : 0;
+}
+
+signed char FMUSIC_StopSong(FMUSIC_MODULE* module) {
+    if (module == nullptr) return 0;
+    sound::stopSource(module);
+    return 1;
+}
+
+signed char FMUSIC_FreeSong(FMUSIC_MODULE* module) {
+    if (module == nullptr) return 0;
+    sound::stopSource(module);
+    openmpt_module_destroy(module->song);
+    delete module;
+    return 1;
+}
+
+int FMUSIC_GetTime(FMUSIC_MODULE* module) {
+    if (module == nullptr) return 0;
+    return static_cast<int>(sound::heardMs(module->head));
+}

@@ -1,0 +1,211 @@
+// The driver's start-up order, its failure paths and the timing log, with
+// the headless back end standing in for the desktop and a recording double
+// for the sound library.
+#include "app/Demo.h"
+#include "app/MusicPlayer.h"
+#include "display/DemoWindow.h"
+#include "platform/headless/Headless.h"
+#include "tests/support/FakeSound.h"
+#include "tools/rar/RarWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool called(const std::string& call)
+{
+    for (const auto& c : fakesound::calls())
+        if (c == call)
+            return true;
+    return false;
+}
+
+// Each test runs the program in a folder of its own, holding the show's
+// archive unless the test takes it away.
+class Driver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        headless::reset();
+        fakesound::reset();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) / ("driver." + std::string(info->name()) + "." + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path archive = fs::path(VROK_RUN_DIR) / "ridazu.rar";
+        if (fs::exists(archive))
+            fs::create_symlink(archive, dir / "ridazu.rar");
+        previous = fs::current_path();
+        fs::current_path(dir);
+    }
+
+    void TearDown() override
+    {
+        fs::current_path(previous);
+        fs::remove_all(dir);
+        headless::reset();
+    }
+
+    void expectBox(const std::string& text, const std::string& caption)
+    {
+        ASSERT_FALSE(headless::messageBoxes().empty());
+        EXPECT_EQ(headless::messageBoxes().back().text, text);
+        EXPECT_EQ(headless::messageBoxes().back().caption, caption);
+    }
+
+    // The program ended at start-up: exit code 0, an empty log, no tune.
+    void expectEndedAtStartUp(int exitCode)
+    {
+        EXPECT_EQ(exitCode, 0);
+        ASSERT_TRUE(fs::exists(dir / "log.txt"));
+        EXPECT_EQ(fs::file_size(dir / "log.txt"), 0u);
+        EXPECT_FALSE(called("FMUSIC_PlaySong(module)"));
+    }
+
+    fs::path dir;
+    fs::path previous;
+};
+
+TEST(TimingLine, FormatsTheSecondReadingThenTheFirstInSeconds)
+{
+    struct Case {
+        unsigned first, second;
+        const char* line;
+    };
+    const Case cases[] = {
+        {45012, 45012, "45012 = 45.012002 secondes"},
+        {122000, 122000, "122000 = 122.000006 secondes"},
+        {122016, 122016, "122016 = 122.016006 secondes"},
+        {122000, 122001, "122001 = 122.000006 secondes"},
+        {0, 0, "0 = 0.000000 secondes"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(timingLine(c.first, c.second), c.line) << c.first;
+}
+
+TEST_F(Driver, LeavingTheDialogOpensNoWindowAndLeavesTheLogEmpty)
+{
+    headless::setDialogScript([](HWND dialog, DLGPROC proc) { proc(dialog, WM_COMMAND, IDCANCEL, 0); });
+    expectEndedAtStartUp(WinMain(nullptr, nullptr, nullptr, 0));
+    EXPECT_TRUE(fakesound::calls().empty());
+    EXPECT_EQ(headless::messageBoxes().size(), 0u);
+}
+
+TEST_F(Driver, ContextFailuresShowTheirBoxAndEndBeforeTheMusic)
+{
+    struct Case {
+        void (*inject)(bool);
+        const char* text;
+    };
+    const Case cases[] = {{headless::failSetPixelFormat, "pixelformat"},
+                          {headless::failCreateContext, "rendering context"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        headless::reset();
+        fakesound::reset();
+        c.inject(true);
+        expectEndedAtStartUp(WinMain(nullptr, nullptr, nullptr, 0));
+        expectBox(c.text, "Error");
+        EXPECT_TRUE(fakesound::calls().empty());
+    }
+}
+
+TEST_F(Driver, MusicFailuresShowTheMusicBox)
+{
+    struct Case {
+        const char* name;
+        void (*set)(fakesound::Settings&);
+    };
+    const Case cases[] = {
+        {"other version", [](fakesound::Settings& s) { s.version = FSOUND_VERSION + 0.1f; }},
+        {"init fails", [](fakesound::Settings& s) { s.initResult = 0; }},
+        {"no tune", [](fakesound::Settings& s) { s.loadSucceeds = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::reset();
+        fakesound::reset();
+        c.set(fakesound::settings());
+        expectEndedAtStartUp(WinMain(nullptr, nullptr, nullptr, 0));
+        expectBox("Problem Initializing Music", "error");
+        EXPECT_EQ(headless::cursorCount(), 2) << "shown with the window, and again when it is torn down";
+    }
+}
+
+TEST_F(Driver, MissingArchiveEndsStartUpNamingTheFirstMember)
+{
+    fs::remove(dir / "ridazu.rar");
+    expectEndedAtStartUp(WinMain(nullptr, nullptr, nullptr, 0));
+    expectBox("missing or damaged: loading.raw", "error");
+}
+
+TEST_F(Driver, MissingMemberEndsStartUpNamingIt)
+{
+    // An archive with the loading picture alone: the title's first texture
+    // is the first member that cannot be had.
+    fs::remove(dir / "ridazu.rar");
+    const std::vector<std::uint8_t> black(512 * 512 * 3, 0);
+    ASSERT_TRUE(rar::writeArchiveFile((dir / "ridazu.rar").string(), {{"loading.raw", black}}));
+    expectEndedAtStartUp(WinMain(nullptr, nullptr, nullptr, 0));
+    expectBox("missing or damaged: texture_titre.raw", "error");
+}
+
+TEST_F(Driver, ShowPastItsEndWritesTheLogLine)
+{
+    ASSERT_TRUE(fs::exists(dir / "ridazu.rar")) << "the show's content is built into " << VROK_RUN_DIR;
+    fakesound::settings().time = 122016;
+    EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(readFile(dir / "log.txt"), "122016 = 122.016006 secondes");
+    EXPECT_TRUE(headless::messageBoxes().empty());
+
+    // The tune starts only after everything is built, and it is the last
+    // call of start-up: the loop's clock readings follow it.
+    const auto& calls = fakesound::calls();
+    const std::vector<std::string> startUp = {"FSOUND_GetVersion()", "FSOUND_SetOutput(2)", "FSOUND_SetBufferSize(200)",
+                                              "FSOUND_SetDriver(0)", "FSOUND_Init(44100,16,0)",
+                                              "FMUSIC_LoadSong(zavora.xm)", "FMUSIC_PlaySong(module)"};
+    ASSERT_GE(calls.size(), startUp.size());
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + startUp.size()), startUp);
+}
+
+TEST_F(Driver, LogCannotBeCreatedTheShowStillRuns)
+{
+    ASSERT_TRUE(fs::exists(dir / "ridazu.rar"));
+    fs::create_directory(dir / "log.txt");  // fopen of a folder fails, even for root
+    fakesound::settings().time = 122000;
+    EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_TRUE(fs::is_directory(dir / "log.txt"));
+    EXPECT_TRUE(called("FMUSIC_PlaySong(module)"));
+}
+
+TEST_F(Driver, EscapeEndsTheLoopAfterThePassThatSawIt)
+{
+    ASSERT_TRUE(fs::exists(dir / "ridazu.rar"));
+    fakesound::settings().time = 45012;
+    Demo demo;
+    ASSERT_EQ(demo.window->quit, 0);
+    ASSERT_TRUE(demo.start());
+    PostMessageA(demo.window->hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    demo.run();
+    EXPECT_EQ(demo.window->quit, 1);
+    EXPECT_EQ(timingLine(musicTime(), musicTime()), "45012 = 45.012002 secondes");
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// MusicPlayer over the frame renderer's silent back end: the tune opens
+// when its file can be opened, and musicTime is the clock the renderer set.
+#include "app/MusicPlayer.h"
+#include "platform/Sound.h"
+#include "platform/sound/ClockSound.h"
+#include "tests/support/TempPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+class ClockSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        musicMode = -1;
+        musicModule = nullptr;
+        musicStream = nullptr;
+        setSoundClock(0);
+        std::FILE* file = std::fopen(existing.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+    }
+    void TearDown() override { std::remove(existing.c_str()); }
+
+    const std::string existing = tempPath("tune.xm");
+    const std::string missing = tempPath("missing.xm");
+};
+
+TEST_F(ClockSoundTest, VersionIsTheBuiltOne) { EXPECT_EQ(FSOUND_GetVersion(), FSOUND_VERSION); }
+
+TEST_F(ClockSoundTest, OpensWhatExists) {
+    for (const int mode : {1, 0}) {
+        EXPECT_TRUE(MusicPlayer(existing.c_str(), mode).ok) << mode;
+        EXPECT_FALSE(MusicPlayer(missing.c_str(), mode).ok) << mode;
+    }
+}
+
+TEST_F(ClockSoundTest, MusicTimeIsTheClock) {
+    for (const int mode : {1, 0}) {
+        MusicPlayer player(existing.c_str(), mode);
+        ASSERT_TRUE(player.play());
+        for (const std::uint32_t t : {0u, 6999u, 7000u, 122000u, 0xFFFFFFFFu}) {
+            setSoundClock(t);
+            EXPECT_EQ(musicTime(), t) << mode;
+        }
+    }
+}
+
+TEST_F(ClockSoundTest, ReleasedHandlesAreSafe) {
+    EXPECT_EQ(FMUSIC_GetTime(nullptr), 0);
+    EXPECT_EQ(FSOUND_Stream_GetTime(nullptr), 0);
+    EXPECT_EQ(FMUSIC_PlaySong(nullptr), 0);
+    EXPECT_EQ(FSOUND_Stream_Play(FSOUND_FREE, nullptr), -1);
+}
+
+}  // namespace

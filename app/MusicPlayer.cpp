@@ -2,6 +2,8 @@
 
 #include "platform/Sound.h"
 
+#include <chrono>
+
 std::int32_t musicMode = 0;
 FMUSIC_MODULE* musicModule = nullptr;
 FSOUND_STREAM* musicStream = nullptr;
@@ -14,11 +16,22 @@ constexpr int kMixRate = 44100;
 constexpr int kSoftwareChannels = 16;
 constexpr unsigned int kStreamMode = 0x2000;
 
+// When the tune was opened but would not start, the show still runs to its
+// end, silently, on the wall clock counted from that moment.
+bool silentClock = false;
+std::chrono::steady_clock::time_point silentStart;
+
+void startSilentClock() {
+    silentClock = true;
+    silentStart = std::chrono::steady_clock::now();
+}
+
 }  // namespace
 
 // A version other than the one built against fails before the library is
 // touched; every later failure closes the library again.
 MusicPlayer::MusicPlayer(const char* fileName, int mode) : ok(false) {
+    silentClock = false;
     if (FSOUND_GetVersion() != FSOUND_VERSION) return;
     FSOUND_SetOutput(FSOUND_OUTPUT_DSOUND);
     FSOUND_SetBufferSize(kMixingBufferMs);
@@ -44,8 +57,8 @@ MusicPlayer::MusicPlayer(const char* fileName, int mode) : ok(false) {
     ok = true;
 }
 
-// On failure the tune is released and its handle cleared, so that musicTime
-// reads 0 from then on; the library stays initialised.
+// On failure the tune is released and its handle cleared, and musicTime
+// follows the wall clock from then on; the library stays initialised.
 bool MusicPlayer::play() {
     if (musicMode == 0) {
         if (FSOUND_Stream_Play(FSOUND_FREE, musicStream) == -1) {
@@ -53,6 +66,7 @@ bool MusicPlayer::play() {
             FSOUND_Stream_Stop(musicStream);
             FSOUND_Stream_Close(musicStream);
             musicStream = nullptr;
+            startSilentClock();
             return false;
         }
         return true;
@@ -62,12 +76,17 @@ bool MusicPlayer::play() {
         FMUSIC_StopSong(musicModule);
         FMUSIC_FreeSong(musicModule);
         musicModule = nullptr;
+        startSilentClock();
         return false;
     }
     return true;
 }
 
 std::uint32_t musicTime() {
+    if (silentClock) {
+        const auto elapsed = std::chrono::steady_clock::now() - silentStart;
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    }
     if (musicMode == 0) {
         return musicStream != nullptr ? static_cast<std::uint32_t>(FSOUND_Stream_GetTime(musicStream)) : 0;
     }

@@ -126,7 +126,7 @@ TEST_F(MusicPlayerTest, MusicTimeAsksEveryTime) {
     }
 }
 
-TEST_F(MusicPlayerTest, NoReadingFromAReleasedTune) {
+TEST_F(MusicPlayerTest, AFailedStartReadsNoReleasedTuneAndRunsSilently) {
     for (const int mode : {1, 0}) {
         SetUp();
         MusicPlayer player("tune", mode);
@@ -134,7 +134,10 @@ TEST_F(MusicPlayerTest, NoReadingFromAReleasedTune) {
         fakesound::settings().streamPlayResult = -1;
         fakesound::settings().time = 5000;
         ASSERT_FALSE(player.play());
-        EXPECT_EQ(musicTime(), 0u);
+        // The show goes on silently on the wall clock, from 0.
+        const std::uint32_t first = musicTime();
+        EXPECT_LT(first, 1000u);
+        EXPECT_GE(musicTime(), first);
         for (const std::string& call : fakesound::calls()) {
             EXPECT_EQ(call.find("GetTime"), std::string::npos) << call;
         }

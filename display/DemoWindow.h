@@ -43,6 +43,7 @@ public:
     PIXELFORMATDESCRIPTOR pixelFormat;
 
 private:
+    void useDefaultSettings();
     void reset();
     void releaseContext();
     void screenshot();
@@ -63,3 +64,5 @@ INT_PTR dialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The settings dialog resource.
 constexpr int kSettingsDialogId = 101;
+// dmSize of a display-mode record without its trailing panning fields.
+constexpr WORD kDisplayModeSize = 148;

@@ -12,6 +12,7 @@ struct Core {
     std::vector<std::unique_ptr<HWND__>> windows;
     std::deque<MSG> queue;
     windowcore::DestroyHook destroyHook = nullptr;
+    windowcore::PumpHook pumpHook = nullptr;
 };
 
 Core& core()
@@ -58,6 +59,7 @@ HWND activeWindow()
 }
 
 void setDestroyHook(DestroyHook hook) { core().destroyHook = hook; }
+void setPumpHook(PumpHook hook) { core().pumpHook = hook; }
 
 LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -118,6 +120,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
 
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT, UINT, UINT removeFlags)
 {
+    if (core().pumpHook)
+        core().pumpHook();
     auto& queue = core().queue;
     for (auto it = queue.begin(); it != queue.end(); ++it) {
         if (!matches(*it, hwnd))

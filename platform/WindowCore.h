@@ -27,6 +27,10 @@ HWND activeWindow();
 // Called by a back end when DestroyWindow-like teardown must reach it.
 using DestroyHook = void (*)(HWND);
 void setDestroyHook(DestroyHook hook);
+// Called by PeekMessageA before it looks at the queue, so that a back end
+// can post the input that arrived since (null: nothing to pump).
+using PumpHook = void (*)();
+void setPumpHook(PumpHook hook);
 // Sends a message straight to the window procedure, as Windows does for
 // messages it sends rather than posts.
 LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // The show's archive, in the working directory.
 inline constexpr const char* kArchiveName = "ridazu.rar";
@@ -22,6 +23,10 @@ bool memberNamesMatch(const char* a, const char* b);
 // `name`, unpacks exactly its size and checks its CRC-32. On any failure:
 // no block and size 0, silently.
 [[nodiscard]] ArchiveBlock loadFromArchive(const char* name, const char* archivePath = kArchiveName);
+
+// The same, also giving the stored name of the member it took, with '/'
+// between folder and file (tools).
+[[nodiscard]] ArchiveBlock extractFromArchive(const char* name, const char* archivePath, std::string* storedName);
 
 // The same, reading the archive from memory (tools, tests and fuzzing).
 [[nodiscard]] ArchiveBlock loadFromArchiveMemory(const char* name, const std::uint8_t* archive, std::size_t length);

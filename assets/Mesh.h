@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+struct MeshText;
+
 struct MeshVector {
     float x, y, z, w;
 };
@@ -14,10 +16,17 @@ struct MeshFace {
     float texCoords[4][2];    // (u, 1 - v) per corner
 };
 
+static_assert(sizeof(MeshVector) == 16, "a mesh vector is four floats");
+static_assert(sizeof(MeshFace) == 48, "a face is four indices and four pairs");
+
 class Mesh {
 public:
-    // Reads the text and compiles the display list (needs the context).
+    // Reads the text and compiles the display list (needs the context). A
+    // text the reader refuses (see MeshText.h) gives an empty mesh: no
+    // vertices, no faces, an empty list.
     Mesh(const char* text, std::size_t length);
+    // Takes over the arrays of a text already read, and compiles them.
+    explicit Mesh(MeshText&& text);
 
     void draw();
 
@@ -27,4 +36,7 @@ public:
     MeshVector* normals;
     MeshFace* faces;
     std::uint32_t displayList;
+
+private:
+    void compile();
 };

@@ -25,5 +25,11 @@ extern ClientActiveTextureProc vrokClientActiveTextureARB;
 bool hasMultitextureExtension(const char* extensions);
 
 // Tests the current context for the extension and resolves the four entry
-// points. Without it: the "Multitexture not Found" box, and false.
+// points through wglGetProcAddress. Without it, or when glActiveTextureARB
+// or glMultiTexCoord2fARB resolves to nothing: the "Multitexture not Found"
+// box, and false, with no pointer set.
 [[nodiscard]] bool initMultitexture();
+
+// The same over a given extension string and procedure lookup (tests).
+using ProcLookup = void* (*)(const char* name);
+[[nodiscard]] bool initMultitextureWith(const char* extensions, ProcLookup lookup);

@@ -5,7 +5,9 @@
 
 class Texture {
 public:
-    // Copies edge * edge * components bytes from `pixels`; no GL call.
+    // Copies edge * edge * components bytes from `pixels`; no GL call. A null
+    // `pixels` gives a black image of that size (the stand-in for a missing
+    // member, never read from anything).
     Texture(const std::uint8_t* pixels, int edge, int components, bool clamp);
 
     // Needs the context. Returns the texture name, 0 on failure.

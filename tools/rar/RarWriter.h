@@ -15,7 +15,10 @@ struct Member {
     std::vector<std::uint8_t> data;
 };
 
+// The whole archive; empty when a member cannot be written (an empty name,
+// a name longer than a header holds, data of 4 GiB or more).
 std::vector<std::uint8_t> writeArchive(const std::vector<Member>& members);
+// Writes the archive to `path`; false (and no file left) on any failure.
 bool writeArchiveFile(const std::string& path, const std::vector<Member>& members);
 
 }  // namespace rar

@@ -1,0 +1,82 @@
+#include "scenes/PlanetScene.h"
+
+#include "assets/AssetLoad.h"
+#include "platform/GL.h"
+
+namespace {
+
+Texture* rgbTexture(const char* name, int edge) { return loadTexture(name, edge, 3, true); }
+
+}  // namespace
+
+void PlanetScene::buildSet()
+{
+    // Global state, set once at start-up; later inits change some of it.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDepthMask(GL_TRUE);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glPolygonMode(GL_FRONT, GL_FILL);
+    glClearColor(0.0f, 0.5f, 0.5f, 1.0f);
+
+    palm = new SceneObject();
+    city = new SceneObject();
+    planetP = new SceneObject();
+    planetV = new SceneObject();
+    planetC = new SceneObject();
+    sky = new SceneObject();
+    cat = new SceneObject();
+
+    palm->mesh = loadMesh("palmier.w");
+    city->mesh = loadMesh("ville.w");
+    planetP->mesh = loadMesh("planete.w");
+    planetV->mesh = planetP->mesh;
+    planetC->mesh = planetP->mesh;
+    sky->mesh = loadMesh("sky.w");
+    cat->mesh = loadMesh("chat.w");
+
+    palmTexture = rgbTexture("texture_palmier.raw", 512);
+    cityTexture = rgbTexture("texture_ville.raw", 512);
+    planetPTexture = rgbTexture("texture_planete_p.raw", 256);
+    planetVTexture = rgbTexture("texture_planete_v.raw", 256);
+    planetCTexture = rgbTexture("texture_planete_c.raw", 256);
+    skyTexture = rgbTexture("texture_nuit.raw", 256);
+    catTexture = rgbTexture("texture_chat.raw", 512);
+
+    for (Texture* texture : {palmTexture, cityTexture, planetPTexture, planetVTexture, planetCTexture, catTexture,
+                             skyTexture})
+        texture->upload();
+
+    city->texture = cityTexture;
+    palm->texture = palmTexture;
+    planetP->texture = planetPTexture;
+    planetV->texture = planetVTexture;
+    planetC->texture = planetCTexture;
+    sky->texture = skyTexture;
+    cat->texture = catTexture;
+
+    planetP->next = palm;
+    planetV->next = city;
+    planetC->next = cat;
+
+    city->position = {0.0f, 1.13f, 0.0f};
+    city->rotation = {-90.0f, 0.0f, 0.0f};
+    palm->position = {0.04f, 1.33f, 0.0f};
+    cat->position = {-0.32f, 1.95f, 0.25f};
+    cat->rotation = {-99.61f, 0.0f, 0.0f};
+}
+
+void PlanetScene::drawSky(const Vector3f& rotation)
+{
+    glLoadIdentity();
+    sky->rotation = rotation;
+    sky->draw();
+}
+
+void PlanetScene::drawPlaced(SceneObject& planet, const Placement& placement)
+{
+    glLoadIdentity();
+    planet.position = placement.position;
+    planet.rotation = placement.rotation;
+    planet.draw();
+}

@@ -1,0 +1,128 @@
+// Every damaged or foreign input gives no block and size 0, from memory and
+// from a file alike, and prints nothing.
+#include "assets/Archive.h"
+
+#include "AssetTestSupport.h"
+
+using namespace assettest;
+
+namespace {
+
+const Bytes kData = bytesOf("0123456789abcdef0123456789abcdef");
+
+Bytes goodArchive() { return archiveOf({{"texture_chat.raw", kData}}); }
+
+Bytes cutAt(std::size_t length) {
+    Bytes bytes = goodArchive();
+    bytes.resize(length);
+    return bytes;
+}
+
+Bytes flippedData() {
+    Bytes bytes = goodArchive();
+    bytes[dataOffset(bytes, 0) + 5] ^= 0x01;
+    return bytes;
+}
+
+Bytes withMemberHeader(const std::function<void(std::uint8_t*)>& change) {
+    Bytes bytes = goodArchive();
+    patchMember(bytes, 0, change);
+    return bytes;
+}
+
+// The compressed member p3.bin of a real archive, one byte of its packed data flipped.
+Bytes flippedPackedData(std::size_t at) {
+    Bytes bytes = readBytes(fixture("test_v2.rar"));
+    if (bytes.empty()) return bytes;
+    bytes[dataOffset(bytes, 3) + at] ^= 0x10;
+    return bytes;
+}
+
+Bytes enciphered() {
+    return withMemberHeader([](std::uint8_t* h) { h[3] |= rarfmt::kFileEnciphered; });
+}
+
+struct DamageRow {
+    const char* what;
+    Bytes (*make)();
+    const char* request;
+};
+
+const DamageRow kDamageRows[] = {
+    {"empty file", [] { return Bytes(); }, "texture_chat.raw"},
+    {"no archive", [] { return bytesOf("This is a plain text file, no archive at all."); }, "texture_chat.raw"},
+    {"marker only", [] { return cutAt(7); }, "texture_chat.raw"},
+    {"cut in archive header", [] { return cutAt(12); }, "texture_chat.raw"},
+    {"cut in file header", [] { return cutAt(30); }, "texture_chat.raw"},
+    {"cut in member data", [] { return cutAt(goodArchive().size() - 3); }, "texture_chat.raw"},
+    {"RAR 5 signature",
+     [] { return Bytes{0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x01, 0x00, 0x33, 0x92, 0xB5, 0xE5, 0x0A, 0x01, 0x05,
+                       0x06, 0x00, 0x05, 0x01, 0x01, 0x80, 0x80, 0x00}; },
+     "texture_chat.raw"},
+    {"stored byte flipped", flippedData, "texture_chat.raw"},
+    {"wrong stored CRC", [] { return withMemberHeader([](std::uint8_t* h) { h[16] ^= 0xFF; }); }, "texture_chat.raw"},
+    {"wrong header CRC",
+     [] {
+         Bytes bytes = goodArchive();
+         bytes[dataOffset(bytes, 0) - 1] ^= 0x20;  // a letter of the stored name, CRC left as it was
+         return bytes;
+     },
+     "texture_chat.raw"},
+    {"enciphered member", enciphered, "texture_chat.raw"},
+    {"split member", [] { return withMemberHeader([](std::uint8_t* h) { h[3] |= rarfmt::kFileSplitAfter; }); },
+     "texture_chat.raw"},
+    {"RAR 1.5 method", [] { return withMemberHeader([](std::uint8_t* h) { h[24] = 15, h[25] = 0x33; }); },
+     "texture_chat.raw"},
+    {"unknown method", [] { return withMemberHeader([](std::uint8_t* h) { h[25] = 0x40; }); }, "texture_chat.raw"},
+    {"size larger than data", [] { return withMemberHeader([](std::uint8_t* h) { h[11] = 0xFF, h[14] = 0x7F; }); },
+     "texture_chat.raw"},
+    {"packed byte flipped early", [] { return flippedPackedData(40); }, "p3.bin"},
+    {"packed byte flipped late", [] { return flippedPackedData(8000); }, "p3.bin"},
+};
+
+class DamageTable : public ::testing::TestWithParam<DamageRow> {};
+
+TEST_P(DamageTable, GivesNoBlockSilently) {
+    const DamageRow& row = GetParam();
+    Bytes bytes = row.make();
+    std::string path = tempPath("damage.rar");
+    writeBytes(path, bytes);
+    ::testing::internal::CaptureStderr();
+    ArchiveBlock fromMemory = loadFromArchiveMemory(row.request, bytes.data(), bytes.size());
+    ArchiveBlock fromFile = loadFromArchive(row.request, path.c_str());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(fromMemory.data, nullptr);
+    EXPECT_EQ(fromMemory.size, 0u);
+    EXPECT_EQ(fromFile.data, nullptr);
+    EXPECT_EQ(fromFile.size, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInput, DamageTable, ::testing::ValuesIn(kDamageRows),
+                         [](const ::testing::TestParamInfo<DamageRow>& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+TEST(ArchiveDamage, EveryCutOfAnArchiveGivesNothingOrTheWholeMember) {
+    Bytes whole = goodArchive();
+    for (std::size_t length = 0; length <= whole.size(); ++length) {
+        ArchiveBlock block = loadFromArchiveMemory("texture_chat.raw", whole.data(), length);
+        if (length < whole.size()) {
+            EXPECT_EQ(block.data, nullptr) << length;
+        } else {
+            ASSERT_NE(block.data, nullptr);
+            EXPECT_EQ(Bytes(block.data.get(), block.data.get() + block.size), kData);
+        }
+    }
+}
+
+TEST(ArchiveDamage, AnUndamagedMemberAfterAnEncipheredOneStillLoads) {
+    Bytes bytes = archiveOf({{"secret.raw", kData}, {"plain.raw", kData}});
+    patchMember(bytes, 0, [](std::uint8_t* h) { h[3] |= rarfmt::kFileEnciphered; });
+    EXPECT_EQ(loadFromArchiveMemory("secret.raw", bytes.data(), bytes.size()).data, nullptr);
+    EXPECT_NE(loadFromArchiveMemory("plain.raw", bytes.data(), bytes.size()).data, nullptr);
+}
+
+}  // namespace

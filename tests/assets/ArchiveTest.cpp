@@ -1,0 +1,149 @@
+#include "assets/Archive.h"
+
+#include "AssetTestSupport.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+using namespace assettest;
+
+namespace {
+
+std::uint32_t crcOf(const ArchiveBlock& block) {
+    return static_cast<std::uint32_t>(crc32(0L, block.data.get(), block.size));
+}
+
+struct FixtureRow {
+    const char* archive;
+    const char* request;
+    std::uint32_t size;
+    std::uint32_t crc;  // 0: refused
+};
+
+// Every member of the shared fixtures. Refused: enciphered members, RAR 1.5
+// compression, and RAR 2.9 compression (a later method than the show takes,
+// although the library can unpack it).
+const FixtureRow kFixtureRows[] = {
+    {"test_v2.rar", "p0.bin", 16384, 0x10751aba},
+    {"test_v2.rar", "p1.bin", 16384, 0x10751aba},
+    {"test_v2.rar", "p2.bin", 16384, 0x10751aba},
+    {"test_v2.rar", "p3.bin", 16384, 0x10751aba},
+    {"test_v2.rar", "p4.bin", 16384, 0x10751aba},
+    {"test_v2.rar", "p5.bin", 16384, 0x10751aba},
+    {"test_v2.rar", "pMM.bin", 16384, 0x10751aba},
+    {"test_v2solid5.rar", "p5.bin", 16384, 0x10751aba},
+    {"test_v2solid5.rar", "p5_solid.bin", 16384, 0x10751aba},
+    {"Rar2.rar", "exe_test.exe", 45056, 0xcfb109c8},
+    {"Rar2.rar", "jpg\\test.jpg", 40372, 0x088814e3},
+    {"Rar2.rar", "\xd1\x82\xd0\xb5\xd1\x81\xd1\x82.txt", 15498, 0x9bd160fa},
+    {"rar2-unix-owner.rar", "file.txt", 4, 0x7e3265a8},
+    {"rar202-comment-nopsw.rar", "file1.txt", 7, 0x7a197dba},
+    {"rar202-comment-nopsw.rar", "FILE2.TXT", 7, 0x785fc3e3},
+    {"seektest.rar", "stest2.txt", 2048, 0xc5b7e6a2},
+    {"rar15-comment.rar", "FILE2.TXT", 8, 0x3c4306f7},
+    {"rar202-comment-psw.rar", "FILE1.TXT", 0, 0},
+    {"rar202-comment-psw.rar", "FILE2.TXT", 0, 0},
+    {"seektest.rar", "stest1.txt", 0, 0},
+    {"rar15-comment.rar", "FILE1.TXT", 0, 0},
+    {"Rar2.rar", "exe", 0, 0},  // a folder is no member
+};
+
+class FixtureTable : public ::testing::TestWithParam<FixtureRow> {};
+
+TEST_P(FixtureTable, FromFileAndMemoryGiveTheListedBytesOrNothing) {
+    const FixtureRow& row = GetParam();
+    Bytes archive = readBytes(fixture(row.archive));
+    ASSERT_FALSE(archive.empty()) << fixture(row.archive);
+    ArchiveBlock fromFile = loadFromArchive(row.request, fixture(row.archive).c_str());
+    ArchiveBlock fromMemory = loadFromArchiveMemory(row.request, archive.data(), archive.size());
+    for (const ArchiveBlock* block : {&fromFile, &fromMemory}) {
+        if (row.crc == 0) {
+            EXPECT_EQ(block->data, nullptr);
+            EXPECT_EQ(block->size, 0u);
+        } else {
+            ASSERT_NE(block->data, nullptr);
+            EXPECT_EQ(block->size, row.size);
+            EXPECT_EQ(crcOf(*block), row.crc);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedFixtures, FixtureTable, ::testing::ValuesIn(kFixtureRows));
+
+struct NameRow {
+    const char* a;
+    const char* b;
+    bool match;
+};
+
+const NameRow kNameRows[] = {
+    {"texture_chat.raw", "texture_chat.raw", true},
+    {"TEXTURE_CHAT.RAW", "texture_chat.raw", true},
+    {"texture_chat.raw", "Texture_Chat.Raw", true},
+    {"texture\\chat.raw", "texture_chat.raw", true},
+    {"texture/chat.raw", "texture_chat.raw", true},
+    {"texture/chat.raw", "texture\\chat.raw", true},
+    {"texture_chat.raw", "TEXTURE/CHAT.RAW", true},
+    {"texture_chat.raw", "texture_chat.ra", false},
+    {"texture_chat.ra", "texture_chat.raw", false},
+    {"texture-chat.raw", "texture_chat.raw", false},
+    {"texture_chat.raw ", "texture_chat.raw", false},
+    {"", "", true},
+    {"a", "", false},
+    {nullptr, "a", false},
+    {"a", nullptr, false},
+};
+
+class NameTable : public ::testing::TestWithParam<NameRow> {};
+
+TEST_P(NameTable, CaseAndSeparatorsAreIgnored) {
+    const NameRow& row = GetParam();
+    EXPECT_EQ(memberNamesMatch(row.a, row.b), row.match);
+    EXPECT_EQ(memberNamesMatch(row.b, row.a), row.match);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameTable, ::testing::ValuesIn(kNameRows));
+
+TEST(Archive, FirstMatchingMemberWins) {
+    Bytes archive = archiveOf({{"other.raw", bytesOf("zero")},
+                               {"TEXTURE/Chat.raw", bytesOf("one")},
+                               {"texture_chat.raw", bytesOf("two")}});
+    ArchiveBlock block = loadFromArchiveMemory("texture_chat.raw", archive.data(), archive.size());
+    ASSERT_NE(block.data, nullptr);
+    EXPECT_EQ(std::string(block.data.get(), block.data.get() + block.size), "one");
+}
+
+TEST(Archive, TwoRequestsGiveTwoSeparateEqualBlocks) {
+    std::string path = tempPath("two_requests.rar");
+    writeBytes(path, archiveOf({{"tunnel.w", bytesOf("1 Mesh")}, {"b", bytesOf("b")}}));
+    ArchiveBlock first = loadFromArchive("tunnel.w", path.c_str());
+    ArchiveBlock second = loadFromArchive("tunnel.w", path.c_str());
+    ASSERT_NE(first.data, nullptr);
+    ASSERT_NE(second.data, nullptr);
+    EXPECT_NE(first.data.get(), second.data.get());
+    ASSERT_EQ(first.size, 6u);
+    ASSERT_EQ(second.size, 6u);
+    EXPECT_EQ(std::memcmp(first.data.get(), second.data.get(), 6), 0);
+}
+
+TEST(Archive, EmptyMemberGivesABlockOfSizeZero) {
+    Bytes archive = archiveOf({{"empty.raw", {}}});
+    ArchiveBlock block = loadFromArchiveMemory("empty.raw", archive.data(), archive.size());
+    EXPECT_NE(block.data, nullptr);
+    EXPECT_EQ(block.size, 0u);
+}
+
+TEST(Archive, MissingFilesAndNamesGiveNothing) {
+    Bytes archive = archiveOf({{"a.raw", bytesOf("a")}});
+    std::string path = tempPath("names.rar");
+    writeBytes(path, archive);
+    EXPECT_EQ(loadFromArchive("b.raw", path.c_str()).data, nullptr);
+    EXPECT_EQ(loadFromArchive("a.raw", tempPath("no_such_file.rar").c_str()).data, nullptr);
+    EXPECT_EQ(loadFromArchive("a.raw", ::testing::TempDir().c_str()).data, nullptr);
+    EXPECT_EQ(loadFromArchive("a.raw", nullptr).data, nullptr);
+    EXPECT_EQ(loadFromArchive(nullptr, path.c_str()).data, nullptr);
+    EXPECT_EQ(loadFromArchiveMemory("a.raw", nullptr, 10).data, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// Small helpers shared by the asset tests: paths, files, archives in memory,
+// and a GL context on the headless back end.
+#pragma once
+
+#include "assets/Multitexture.h"
+#include "assets/RarFormat.h"
+#include "platform/headless/Headless.h"
+#include "tools/rar/RarWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace assettest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline std::string fixture(const std::string& name) { return std::string(VROK_FIXTURES_DIR) + "/" + name; }
+
+// A file name of its own for the running test, so that tests run in parallel
+// never share a file.
+inline std::string tempPath(const std::string& name) {
+    std::string test = "none";
+    if (const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info())
+        test = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : test)
+        if (c == '/') c = '_';
+    return ::testing::TempDir() + "vrok_assets_" + test + "_" + name;
+}
+
+inline Bytes readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+inline Bytes archiveOf(const std::vector<rar::Member>& members) { return rar::writeArchive(members); }
+
+// Changes the file header of member `index` and seals its header CRC again.
+inline void patchMember(Bytes& archive, std::size_t index, const std::function<void(std::uint8_t*)>& change) {
+    rarfmt::Listing listing = rarfmt::listArchive(archive.data(), archive.size());
+    ASSERT_LT(index, listing.members.size());
+    std::uint8_t* header = archive.data() + listing.members[index].offset;
+    change(header);
+    std::uint16_t crc = rarfmt::headerCrc(header, header[5] | (header[6] << 8));
+    header[0] = static_cast<std::uint8_t>(crc);
+    header[1] = static_cast<std::uint8_t>(crc >> 8);
+}
+
+// Offset of member `index`'s data in the archive.
+inline std::size_t dataOffset(const Bytes& archive, std::size_t index) {
+    rarfmt::Listing listing = rarfmt::listArchive(archive.data(), archive.size());
+    return static_cast<std::size_t>(listing.members.at(index).offset + listing.members.at(index).headSize);
+}
+
+// One vertex of a triangle as feedback gives it back: object x and y under
+// identity matrices, and the unit-0 texture coordinates.
+struct FedVertex {
+    float x, y, s, t;
+    bool operator==(const FedVertex& o) const { return x == o.x && y == o.y && s == o.s && t == o.t; }
+};
+
+using Triangle = std::vector<FedVertex>;
+
+inline std::ostream& operator<<(std::ostream& out, const FedVertex& v) {
+    return out << "(" << v.x << ", " << v.y << " | " << v.s << ", " << v.t << ")";
+}
+
+// Runs `draw` in feedback mode with a 2 x 2 viewport and identity matrices,
+// so window coordinates are object coordinates plus 1.
+inline std::vector<Triangle> feedbackOf(const std::function<void()>& draw) {
+    std::vector<GLfloat> buffer(4096);
+    glViewport(0, 0, 2, 2);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_CULL_FACE);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    GLint used = glRenderMode(GL_RENDER);
+    std::vector<Triangle> triangles;
+    constexpr int kFloatsPerVertex = 3 + 4 + 4;
+    for (GLint i = 0; i < used;) {
+        EXPECT_EQ(buffer[i], static_cast<GLfloat>(GL_POLYGON_TOKEN));
+        int count = static_cast<int>(buffer[i + 1]);
+        const GLfloat* v = &buffer[i + 2];
+        Triangle triangle;
+        for (int k = 0; k < count; ++k, v += kFloatsPerVertex) triangle.push_back({v[0] - 1, v[1] - 1, v[7], v[8]});
+        triangles.push_back(triangle);
+        i += 2 + count * kFloatsPerVertex;
+    }
+    return triangles;
+}
+
+// A current GL compatibility context with the multitexture entry points,
+// made once for the test program.
+class GLTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static bool ready = headless::makeStandaloneContext(64, 64) && initMultitexture();
+        ASSERT_TRUE(ready) << "no headless GL context";
+    }
+    void SetUp() override {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+    void TearDown() override { EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); }
+};
+
+}  // namespace assettest

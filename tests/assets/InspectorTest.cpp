@@ -1,0 +1,170 @@
+#include "tools/assets/Inspector.h"
+
+#include "assets/ShowMembers.h"
+
+#include "AssetTestSupport.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+using namespace assettest;
+
+namespace {
+
+const char kTriangle[] = "1 Mesh VCount 3 FCount 1 VList 0 0 0 2 0 0 0 3 -1 NList 0 0 1 0 0 1 0 0 0 FList "
+                         "3 0 0 0 1 0 0 2 0 0";
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result run(const inspector::Args& args) {
+    std::ostringstream out, err;
+    int status = inspector::run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(Inspector, HelpAndUnknownCommands) {
+    Result help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* command : {"list", "extract", "mesh", "raw2png", "png2raw", "check"})
+        EXPECT_NE(help.out.find(command), std::string::npos) << command;
+    EXPECT_EQ(run({"extract", "--help"}).status, 0);
+    for (const inspector::Args& args : std::vector<inspector::Args>{{}, {"frobnicate"}, {"list"}, {"mesh", "a", "b"}}) {
+        Result bad = run(args);
+        EXPECT_NE(bad.status, 0);
+        EXPECT_EQ(lineCount(bad.err), 1) << bad.err;
+    }
+}
+
+TEST(Inspector, ListShowsEveryMemberWithItsHeaderFields) {
+    Result listed = run({"list", fixture("test_v2.rar")});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(lineCount(listed.out), 8);
+    EXPECT_NE(listed.out.find("p0.bin                           16384     16384  stored   2.0  10751aba"),
+              std::string::npos)
+        << listed.out;
+    EXPECT_NE(run({"list", fixture("rar202-comment-psw.rar")}).out.find("(enciphered)"), std::string::npos);
+    std::string notArchive = tempPath("not_archive.rar");
+    writeBytes(notArchive, bytesOf("plain text"));
+    Result bad = run({"list", notArchive});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("not a RAR archive"), std::string::npos);
+}
+
+TEST(Inspector, StoredNamesThatLeaveTheFolderAreRefused) {
+    const std::pair<const char*, bool> rows[] = {
+        {"a.raw", true},        {"sub/a.raw", true},       {"sub\\a.raw", true},    {"a..b.raw", true},
+        {"..", false},          {"../a.raw", false},       {"sub\\..\\..\\a", false}, {"/etc/a", false},
+        {"\\a.raw", false},     {"C:\\a.raw", false},      {"c:a.raw", false},      {"", false},
+        {"sub/../a.raw", false}};
+    for (const auto& [name, safe] : rows) EXPECT_EQ(inspector::safeStoredName(name), safe) << name;
+}
+
+TEST(Inspector, ExtractWritesOnlyInsideTheFolder) {
+    std::string archive = tempPath("extract.rar");
+    writeBytes(archive, archiveOf({{"texture/chat.raw", bytesOf("cat")},
+                                   {"../evil.raw", bytesOf("evil")},
+                                   {"C:/drive.raw", bytesOf("drive")},
+                                   {"/abs.raw", bytesOf("abs")}}));
+    std::string folder = tempPath("extract_out");
+    std::filesystem::remove_all(folder);
+    Result good = run({"extract", archive, "TEXTURE_CHAT.RAW", "-o", folder});
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_EQ(readBytes(folder + "/texture/chat.raw"), bytesOf("cat"));
+    for (const char* name : {"../evil.raw", "c:/drive.raw", "/abs.raw", "missing.raw"}) {
+        Result bad = run({"extract", archive, name, "-o", folder});
+        EXPECT_EQ(bad.status, 1) << name;
+        EXPECT_EQ(lineCount(bad.err), 1) << bad.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(::testing::TempDir() + "evil.raw"));
+    EXPECT_FALSE(std::filesystem::exists("/abs.raw"));
+}
+
+TEST(Inspector, MeshReportsCountsBoundsAndProblems) {
+    std::string path = tempPath("triangle.w");
+    writeBytes(path, bytesOf(kTriangle));
+    Result good = run({"mesh", path});
+    EXPECT_EQ(good.status, 0) << good.err;
+    for (const char* part : {"vertices: 3", "faces: 1", "triangles: 1", "bounds: (0, 0, -1) to (2, 3, 0)",
+                             "problems: none", "1 zero normals"})
+        EXPECT_NE(good.out.find(part), std::string::npos) << part << "\n" << good.out;
+    writeBytes(path, bytesOf("1 Mesh VCount 3"));
+    Result bad = run({"mesh", path});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.out.find("problems: keyword FCount not found"), std::string::npos) << bad.out;
+}
+
+TEST(Inspector, RawAndPngRoundTrip) {
+    for (int components : {3, 4}) {
+        Bytes raw(64 * 64 * components);
+        for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<std::uint8_t>(i * 31 + i / 192);
+        std::string rawPath = tempPath("image.raw"), pngPath = tempPath("image.png"), back = tempPath("back.raw");
+        writeBytes(rawPath, raw);
+        EXPECT_EQ(run({"raw2png", rawPath, "64", std::to_string(components), pngPath}).status, 0);
+        Result converted = run({"png2raw", pngPath, back});
+        EXPECT_EQ(converted.status, 0) << converted.err;
+        EXPECT_EQ(converted.out, "64 " + std::to_string(components) + "\n");
+        EXPECT_EQ(readBytes(back), raw);
+        // The raw image's last row is the PNG's top row.
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, pngPath.c_str()));
+        image.format = components == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+        Bytes topDown(raw.size());
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, topDown.data(), 0, nullptr));
+        EXPECT_TRUE(std::equal(topDown.begin(), topDown.begin() + 64 * components, raw.end() - 64 * components));
+        EXPECT_EQ(run({"raw2png", rawPath, "65", std::to_string(components), pngPath}).status, 1);  // short
+    }
+    EXPECT_EQ(run({"raw2png", tempPath("image.raw"), "64", "2", tempPath("x.png")}).status, 1);
+}
+
+TEST(Inspector, Png2RawRefusesNonSquareImages) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 4;
+    image.height = 2;
+    image.format = PNG_FORMAT_RGB;
+    Bytes pixels(4 * 2 * 3, 9);
+    std::string path = tempPath("wide.png");
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr));
+    Result bad = run({"png2raw", path, tempPath("wide.raw")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("not a square"), std::string::npos);
+}
+
+TEST(Inspector, CheckWantsEveryShowMemberAtItsSize) {
+    std::vector<rar::Member> members;
+    for (const ShowMember& member : kShowMembers) {
+        Bytes data = member.isImage() ? Bytes(member.bytesNeeded(), 0) : bytesOf(kTriangle);
+        members.push_back({member.name, data});
+    }
+    std::string path = tempPath("show.rar");
+    ASSERT_TRUE(rar::writeArchiveFile(path, members));
+    Result complete = run({"check", path});
+    EXPECT_EQ(complete.status, 0) << complete.err;
+    EXPECT_EQ(lineCount(complete.out), 35);
+
+    members[9].data.pop_back();         // texture_chat.raw one byte short
+    members.pop_back();                 // brindolet.w missing
+    members[27].data = bytesOf("1 Mesh");  // palmier.w refused
+    ASSERT_TRUE(rar::writeArchiveFile(path, members));
+    Result damaged = run({"check", path});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.out.find("texture_chat.raw            short: 786431 of 786432 bytes"), std::string::npos)
+        << damaged.out;
+    EXPECT_NE(damaged.out.find("brindolet.w                 missing or damaged"), std::string::npos);
+    EXPECT_NE(damaged.out.find("palmier.w                   keyword VCount not found"), std::string::npos);
+    EXPECT_NE(damaged.err.find("3 of 35"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+0 Mesh VCount 0 FCount 0 VList NList FList

@@ -1,0 +1,1 @@
+1 Mesh VCount 3 FCount 1 VList 0 0 0 0 0 0 0 0 0 NList 0 0 1 0 0 1 0 0 1 FList 4 0 0 0 1 0 0 2 0 0 -1 0 0

@@ -1,0 +1,69 @@
+// The command line of vrok-render and where its frames go.
+#include "tools/render/RenderOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+bool parse(std::vector<const char*> args, RenderOptions& options, std::string& error)
+{
+    args.insert(args.begin(), "vrok-render");
+    return parseRenderOptions(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+TEST(RenderOptions, AcceptsTimesSizeAndPaths)
+{
+    RenderOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--time", "12500", "--time", "0", "--size", "320x240", "--out", "frames", "--dir", "run",
+                       "--archive", "a.rar"},
+                      options, error))
+        << error;
+    EXPECT_EQ(options.times, (std::vector<std::uint32_t>{12500, 0}));
+    EXPECT_EQ(options.width, 320);
+    EXPECT_EQ(options.height, 240);
+    EXPECT_EQ(framePath(options, 12500), "frames/012500.png");
+    EXPECT_EQ(framePath(options, 0), "frames/000000.png");
+    EXPECT_EQ(options.dir, "run");
+    EXPECT_EQ(options.archive, "a.rar");
+}
+
+TEST(RenderOptions, OneTimeWritesOneFile)
+{
+    RenderOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--time", "4294967295"}, options, error)) << error;
+    EXPECT_EQ(options.width, 640);
+    EXPECT_EQ(options.height, 480);
+    EXPECT_EQ(framePath(options, 4294967295u), "frame.png");
+    options.out = "x.png";
+    EXPECT_EQ(framePath(options, 1), "x.png");
+}
+
+TEST(RenderOptions, RefusesWhatItCannotUse)
+{
+    const std::vector<std::vector<const char*>> bad = {
+        {},
+        {"--size", "640x480"},
+        {"--time", "-1"},
+        {"--time", "12x"},
+        {"--time", "4294967296"},
+        {"--time", ""},
+        {"--time", "1", "--size", "0x480"},
+        {"--time", "1", "--size", "640"},
+        {"--time", "1", "--size", "640x480x2"},
+        {"--time", "1", "--size", "9000x10"},
+        {"--time", "1", "--frobnicate", "2"},
+        {"--time"},
+    };
+    for (const auto& args : bad) {
+        RenderOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(args, options, error)) << (args.empty() ? "(nothing)" : args.back());
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// vrok-render as a command, on the small archive of flat colours: the same
+// command gives the same bytes, and a failure is one line on stderr with a
+// non-zero exit.
+#include "tests/scenes/TestArchive.h"
+#include "tools/render/Png.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::vector<std::string> errorLines;
+};
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+class RenderTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // ctest runs the tests of this file side by side: one folder each.
+        dir = fs::path(::testing::TempDir()) / ("render-tool-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "show");
+        const std::string archive = testarchive::write((dir / "show").string());
+        ASSERT_FALSE(archive.empty());
+        fs::rename(archive, dir / "show" / "ridazu.rar");
+        std::ofstream(dir / "show" / "zavora.xm") << "tune";
+    }
+
+    Outcome render(const std::string& arguments)
+    {
+        const fs::path errors = dir / "stderr.txt";
+        const std::string command = std::string("\"") + VROK_RENDER + "\" " + arguments + " 2> \"" + errors.string() + "\"";
+        Outcome run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream file(errors);
+        for (std::string line; std::getline(file, line);)
+            run.errorLines.push_back(line);
+        return run;
+    }
+
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string showDir() const { return "--dir \"" + (dir / "show").string() + "\""; }
+
+    fs::path dir;
+};
+
+TEST_F(RenderTool, SameCommandSamePixels)
+{
+    const std::string times = " --time 3500 --time 18000 --time 40300 --size 96x72 ";
+    ASSERT_EQ(render(showDir() + times + "--out \"" + (dir / "a").string() + "\"").status, 0);
+    ASSERT_EQ(render(showDir() + times + "--out \"" + (dir / "b").string() + "\"").status, 0);
+    for (const char* name : {"003500.png", "018000.png", "040300.png"}) {
+        const std::string a = slurp(dir / "a" / name);
+        EXPECT_FALSE(a.empty()) << name;
+        EXPECT_EQ(a, slurp(dir / "b" / name)) << name;
+        Image image;
+        ASSERT_TRUE(readPng((dir / "a" / name).string(), image));
+        EXPECT_EQ(image.width, 96);
+        EXPECT_EQ(image.height, 72);
+    }
+}
+
+TEST_F(RenderTool, OneTimeGoesToOneFileAndTheTopRowComesFirst)
+{
+    const fs::path out = dir / "title.png";
+    ASSERT_EQ(render(showDir() + " --time 3500 --size 64x48 --out \"" + out.string() + "\"").status, 0);
+    Image image;
+    ASSERT_TRUE(readPng(out.string(), image));
+    // The title spans the lower three quarters; above it only glow copies add blue.
+    EXPECT_EQ(image.pixel(32, 2)[0], 0);
+    EXPECT_EQ(image.pixel(32, 40)[0], testarchive::kTitle.r);
+}
+
+TEST_F(RenderTool, FailuresAreOneLineAndNonZero)
+{
+    fs::remove(dir / "show" / "ridazu.rar");
+    const Outcome missing = render(showDir() + " --time 1 --out \"" + (dir / "x.png").string() + "\"");
+    EXPECT_NE(missing.status, 0);
+    ASSERT_EQ(missing.errorLines.size(), 1u);
+    EXPECT_NE(missing.errorLines[0].find("loading.raw"), std::string::npos) << missing.errorLines[0];
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+
+    for (const char* arguments : {"", "--time soon", "--time 1 --size 0x0", "--time 1 --dir /nonexistent/show"}) {
+        const Outcome bad = render(arguments);
+        EXPECT_NE(bad.status, 0) << arguments;
+        EXPECT_EQ(bad.errorLines.size(), 1u) << arguments;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// vrok-tune-render: plays a module through libopenmpt into a WAV file and
+// prints its length and levels, section by section, so the tune can be
+// checked without listening: peak (must stay below 1.0) and loudness.
+#include "tools/content/image/Png.h"
+
+#include <libopenmpt/libopenmpt.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+
+void putU32(std::FILE* f, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
+}
+void putU16(std::FILE* f, unsigned v) {
+    std::fputc(static_cast<int>(v & 0xFF), f);
+    std::fputc(static_cast<int>((v >> 8) & 0xFF), f);
+}
+
+bool writeWav(const char* path, const std::vector<float>& interleaved) {
+    std::FILE* f = std::fopen(path, "wb");
+    if (!f) return false;
+    const std::uint32_t bytes = static_cast<std::uint32_t>(interleaved.size() * 2);
+    std::fputs("RIFF", f);
+    putU32(f, 36 + bytes);
+    std::fputs("WAVEfmt ", f);
+    putU32(f, 16);
+    putU16(f, 1);
+    putU16(f, 2);
+    putU32(f, kRate);
+    putU32(f, kRate * 4);
+    putU16(f, 4);
+    putU16(f, 16);
+    std::fputs("data", f);
+    putU32(f, bytes);
+    for (const float v : interleaved) putU16(f, static_cast<unsigned>(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))) & 0xFFFF);
+    return std::fclose(f) == 0;
+}
+
+// A piano roll of the mix: one row per quarter tone from C1 to C8 (top is
+// high), one column per 50 ms, brightness the level of that pitch (Goertzel
+// over a 4096-sample Hann window of the mono mix).
+content::Image pianoRoll(const std::vector<float>& interleaved) {
+    constexpr int kWindow = 4096, kHop = kRate / 20, kBins = 7 * 24;
+    const std::size_t frames = interleaved.size() / 2;
+    const int columns = static_cast<int>(frames / kHop);
+    content::Image image(columns, kBins);
+    std::vector<float> window(kWindow);
+    for (int i = 0; i < kWindow; ++i) window[static_cast<std::size_t>(i)] = static_cast<float>(0.5 - 0.5 * std::cos(6.283185307 * i / kWindow));
+    for (int c = 0; c < columns; ++c) {
+        const std::size_t start = static_cast<std::size_t>(c) * kHop;
+        for (int b = 0; b < kBins; ++b) {
+            const double f = 32.703 * std::pow(2.0, b / 24.0);
+            const double k = 2.0 * std::cos(6.283185307 * f / kRate);
+            double s1 = 0, s2 = 0;
+            for (int i = 0; i < kWindow; ++i) {
+                const std::size_t at = start + static_cast<std::size_t>(i);
+                const double x = at < frames ? 0.5 * (interleaved[2 * at] + interleaved[2 * at + 1]) * window[static_cast<std::size_t>(i)] : 0.0;
+                const double s0 = x + k * s1 - s2;
+                s2 = s1, s1 = s0;
+            }
+            const double power = s1 * s1 + s2 * s2 - k * s1 * s2;
+            const float level = content::clamp01(static_cast<float>((10.0 * std::log10(power + 1e-9) + 10.0) / 50.0));
+            image.set(c, kBins - 1 - b, {level, level * level, level > 0.8f ? 1.0f : level * 0.5f});
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: vrok-tune-render TUNE.xm [OUT.wav [ROLL.png]]\n");
+        return 2;
+    }
+    std::FILE* in = std::fopen(argv[1], "rb");
+    if (!in) {
+        std::fprintf(stderr, "vrok-tune-render: cannot open %s\n", argv[1]);
+        return 1;
+    }
+    std::vector<char> bytes;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(in);
+    int error = 0;
+    openmpt_module* mod = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr,
+                                                             &error, nullptr, nullptr);
+    if (!mod) {
+        std::fprintf(stderr, "vrok-tune-render: libopenmpt refused %s (error %d)\n", argv[1], error);
+        return 1;
+    }
+    std::printf("duration %.3f s, %d orders, %d patterns, %d channels\n", openmpt_module_get_duration_seconds(mod),
+                openmpt_module_get_num_orders(mod), openmpt_module_get_num_patterns(mod), openmpt_module_get_num_channels(mod));
+    std::vector<float> all;
+    std::vector<float> chunk(2 * 1024);
+    int order = -1;
+    double peak = 0.0, sum = 0.0, overallPeak = 0.0;
+    long frames = 0, clipped = 0;
+    const auto report = [&](double at) {
+        if (order >= 0 && frames > 0) {
+            std::printf("order %2d until %7.3f s: peak %.3f, rms %.3f (%.1f dBFS)\n", order, at, peak,
+                        std::sqrt(sum / (2.0 * frames)), 20.0 * std::log10(std::sqrt(sum / (2.0 * frames)) + 1e-12));
+        }
+    };
+    for (;;) {
+        const int now = openmpt_module_get_current_order(mod);
+        if (now != order) {
+            report(static_cast<double>(all.size() / 2) / kRate);
+            order = now, peak = 0.0, sum = 0.0, frames = 0;
+        }
+        const std::size_t n = openmpt_module_read_interleaved_float_stereo(mod, kRate, 256, chunk.data());
+        if (n == 0) break;
+        for (std::size_t i = 0; i < 2 * n; ++i) {
+            const double v = chunk[i];
+            peak = std::max(peak, std::fabs(v));
+            overallPeak = std::max(overallPeak, std::fabs(v));
+            if (std::fabs(v) >= 1.0) ++clipped;
+            sum += v * v;
+            all.push_back(chunk[i]);
+        }
+        frames += static_cast<long>(n);
+    }
+    report(static_cast<double>(all.size() / 2) / kRate);
+    std::printf("rendered %.3f s, peak %.3f, %ld samples at or above full scale\n",
+                static_cast<double>(all.size() / 2) / kRate, overallPeak, clipped);
+    openmpt_module_destroy(mod);
+    if (argc >= 3 && !writeWav(argv[2], all)) {
+        std::fprintf(stderr, "vrok-tune-render: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    if (argc >= 4 && !content::writePng(argv[3], pianoRoll(all), false)) {
+        std::fprintf(stderr, "vrok-tune-render: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}

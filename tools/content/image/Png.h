@@ -1,0 +1,13 @@
+// PNG files of the previews (8-bit RGB or RGBA, fixed compression).
+#pragma once
+
+#include "tools/content/image/Plane.h"
+
+#include <string>
+
+namespace content {
+
+// The image as seen on screen: top row first. With alpha the file keeps it.
+[[nodiscard]] bool writePng(const std::string& path, const Image& image, bool withAlpha);
+
+}  // namespace content

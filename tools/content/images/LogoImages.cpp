@@ -1,0 +1,72 @@
+// The closing logo and the text card.
+#include "tools/content/images/Images.h"
+#include "tools/content/images/Paint.h"
+
+#include "tools/content/image/Noise.h"
+
+#include <cmath>
+
+namespace content {
+
+
+Image makeLogo() {
+    constexpr int kEdge = 512;
+    Image image(kEdge, kEdge);
+    image.fill([](float u, float v) {
+        const float r = std::hypot(u - 0.5f, v - 0.42f);
+        return mix(hex(0x3A1A5A), hex(0x080414), smoothstep(0.05f, 0.75f, r));
+    });
+    addStars(image, 200, 0x1060, 0.8f, false);
+    // A candy-striped planet with a ring behind the name.
+    Plane planet(kEdge, kEdge);
+    drawDisc(planet, {256, 170}, 96);
+    image.paintWith(planet, [](int x, int y) {
+        const float s = (static_cast<float>(x) - 256.0f) * 0.7f + (static_cast<float>(y) - 170.0f);
+        const float f = s / 38.0f - std::floor(s / 38.0f);
+        const float shade = 1.0f - 0.45f * smoothstep(40.0f, 100.0f, std::hypot(static_cast<float>(x) - 226.0f, static_cast<float>(y) - 140.0f));
+        return scale(f < 0.5f ? hex(0xFF6FAE) : hex(0xFFE0EE), shade);
+    });
+    Plane ring(kEdge, kEdge), ringHole(kEdge, kEdge);
+    drawEllipse(ring, {256, 182}, 170, 36, -0.18f);
+    drawEllipse(ringHole, {256, 182}, 150, 24, -0.18f);
+    for (int y = 0; y < kEdge; ++y) {
+        for (int x = 0; x < kEdge; ++x) {
+            float& v = ring.at(x, y);
+            v *= 1.0f - ringHole.at(x, y);
+            // The ring passes behind the planet above its middle.
+            if (y < 176 && planet.at(x, y) > 0.0f) v *= 1.0f - planet.at(x, y);
+        }
+    }
+    image.paint(ring, hex(0x7FE0FF));
+    const Font big(fonts::kGothicDemi), small(fonts::kGothicBook);
+    Plane word = textMask(kEdge, big, "VROK", 150.0f, 256, 300, 6.0f);
+    Plane rim = textMask(kEdge, big, "VROK", 150.0f, 256, 300, 6.0f, 7.0f);
+    Plane halo = rim;
+    blur(halo, 16.0f);
+    image.glow(halo, hex(0xFF5A8A), 0.5f);
+    image.paint(rim, hex(0x5A1040));
+    image.paintWith(word, [](int, int y) {
+        return gradient({{240, hex(0xFFF3B0)}, {290, hex(0xFFC23D)}, {340, hex(0xFF7A3D)}, {360, hex(0xF2457A)}},
+                        static_cast<float>(y));
+    });
+    image.paint(textMask(kEdge, big, "DEMOSYSTEM", 36.0f, 256, 395, 12.0f), hex(0xA8ECFF));
+    image.paint(textMask(kEdge, small, "thanks for watching", 24.0f, 256, 450, 4.0f), hex(0xD8C8F0));
+    image.darken(edgeFade(kEdge, kEdge, 1.0f, 14.0f));
+    return image;
+}
+
+Image makeTextCard() {
+    constexpr int kEdge = 512;
+    Image image(kEdge, kEdge);
+    image.fill([](float, float v) { return mix(hex(0x1E1238), hex(0x0A0618), v); });
+    const Font font(fonts::kGothicBook);
+    const char* lines[] = {"three little worlds", "turning in the night:", "a palm, a city, a cat,", "and a sky full of stars.",
+                           "", "sit back and enjoy the ride"};
+    Plane text(kEdge, kEdge);
+    for (int i = 0; i < 6; ++i) font.drawCentred(text, lines[i], 30.0f, 256, 130.0f + 50.0f * static_cast<float>(i), 2.0f);
+    image.paint(text, hex(0xF0E6FF));
+    image.darken(edgeFade(kEdge, kEdge, 1.0f, 12.0f));
+    return image;
+}
+
+}  // namespace content

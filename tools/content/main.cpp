@@ -1,0 +1,40 @@
+// vrok-content: makes the show's archive "ridazu.rar" and tune "zavora.xm".
+#include "tools/content/Build.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void usage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: vrok-content OUTDIR            write OUTDIR/ridazu.rar and OUTDIR/zavora.xm\n"
+                 "       vrok-content --preview DIR     write every image and mesh view as PNG into DIR\n"
+                 "       vrok-content --preview DIR NAME...   only the named members (\"scenes\": the scene frames)\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        usage(stdout);
+        return 0;
+    }
+    std::string error;
+    bool ok = false;
+    if (argc >= 3 && std::strcmp(argv[1], "--preview") == 0) {
+        std::vector<std::string> only(argv + 3, argv + argc);
+        ok = content::writePreviews(argv[2], only, error);
+    } else if (argc == 2 && argv[1][0] != '-') {
+        ok = content::writeShowFiles(argv[1], error);
+    } else {
+        usage(stderr);
+        return 2;
+    }
+    if (!ok) {
+        std::fprintf(stderr, "vrok-content: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

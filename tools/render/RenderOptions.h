@@ -1,0 +1,26 @@
+// The command line of vrok-render.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RenderOptions {
+    std::vector<std::uint32_t> times;  // music times in ms, rendered in this order
+    int width = 640;
+    int height = 480;
+    std::string out;           // a file for one time, a directory for several
+    std::string dir;           // working directory of the show; empty: the current one
+    std::string archive;       // asset archive; empty: the show's own name in the working directory
+    std::string rendererFile;  // where to write the GL renderer string; empty: nowhere
+    bool help = false;
+};
+
+extern const char* const kRenderUsage;
+
+// False with a one-line reason in `error` when the command line is not usable.
+[[nodiscard]] bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& options, std::string& error);
+
+// The file one time's frame goes to: `out` itself for a single time
+// (frame.png by default), else "<out>/<ms, six digits>.png" (out defaults to ".").
+std::string framePath(const RenderOptions& options, std::uint32_t t);

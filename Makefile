@@ -25,4 +25,4 @@ golden: build
 	@cmake --build $(BUILD) --target golden
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-fuzz

@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -12,6 +14,14 @@ void usage(std::FILE* out) {
                  "usage: vrok-content OUTDIR            write OUTDIR/ridazu.rar and OUTDIR/zavora.xm\n"
                  "       vrok-content --preview DIR     write every image and mesh view as PNG into DIR\n"
                  "       vrok-content --preview DIR NAME...   only the named members (\"scenes\": the scene frames)\n");
+}
+
+// The output folder, made when missing; false with the reason otherwise.
+bool makeFolder(const char* path, std::string& error) {
+    std::error_code failure;
+    std::filesystem::create_directories(path, failure);
+    if (failure) error = std::string("cannot create ") + path + ": " + failure.message();
+    return !failure;
 }
 
 }  // namespace
@@ -25,9 +35,9 @@ int main(int argc, char** argv) {
     bool ok = false;
     if (argc >= 3 && std::strcmp(argv[1], "--preview") == 0) {
         std::vector<std::string> only(argv + 3, argv + argc);
-        ok = content::writePreviews(argv[2], only, error);
+        ok = makeFolder(argv[2], error) && content::writePreviews(argv[2], only, error);
     } else if (argc == 2 && argv[1][0] != '-') {
-        ok = content::writeShowFiles(argv[1], error);
+        ok = makeFolder(argv[1], error) && content::writeShowFiles(argv[1], error);
     } else {
         usage(stderr);
         return 2;

@@ -121,6 +121,22 @@ TEST(ImageContent, WrappingPicturesMatchAcrossTheirSeams) {
     }
 }
 
+// The sky's cube shows the tile on its six faces turned different ways, so
+// next to its edges the tile must look the same after a quarter turn: then
+// any edge continues into any other.
+TEST(ImageContent, SkyTileLooksTheSameQuarterTurnedNearItsEdges) {
+    const RawView v = view("texture_nuit.raw");
+    const int last = v.edge - 1;
+    int worst = 0;
+    for (int row = 0; row < v.edge; ++row) {
+        for (int x = 0; x < v.edge; ++x) {
+            if (std::min({x, row, last - x, last - row}) >= 3) continue;
+            for (int ch = 0; ch < 3; ++ch) worst = std::max(worst, std::abs(v.at(x, row, ch) - v.at(last - row, x, ch)));
+        }
+    }
+    EXPECT_LE(worst, 2);
+}
+
 TEST(ImageContent, CharacterIsOpaqueInsideTheVisiblePartAndClearAroundIt) {
     const RawView v = view("tivali.raw");
     ASSERT_EQ(v.components, 4);

@@ -98,6 +98,26 @@ TEST(MeshContent, SkyFacesTheViewerAtItsCentre) {
     for (std::size_t i = 0; i < m.vertexCount; ++i) ASSERT_GT(content::length(position(m, static_cast<int>(i))), 30.0f);
 }
 
+// The star tile's edges join only if no face shows it mirrored: with every
+// face looking at the centre, the picture must wind the same way on all.
+TEST(MeshContent, SkyShowsItsTileTheSameWayRoundOnEveryFace) {
+    const MeshText m = readMember("sky.w");
+    int positive = 0, negative = 0;
+    for (std::size_t i = 0; i < m.faceCount; ++i) {
+        const MeshFace& f = m.faces[i];
+        const int n = f.corners[3] == -1 ? 3 : 4;
+        float area = 0.0f;
+        for (int k = 0; k < n; ++k) {
+            const float* p = f.texCoords[k];
+            const float* q = f.texCoords[(k + 1) % n];
+            area += p[0] * q[1] - q[0] * p[1];
+        }
+        (area > 0.0f ? positive : negative) += 1;
+    }
+    EXPECT_GT(positive + negative, 0);
+    EXPECT_EQ(std::min(positive, negative), 0);
+}
+
 TEST(MeshContent, TunnelFacesTheMiddleOfItsTube) {
     const MeshText m = readMember("tunnel.w");
     const auto ringPoint = [](Vec3 p) {

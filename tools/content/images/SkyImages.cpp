@@ -5,36 +5,65 @@
 
 #include "tools/content/image/Noise.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
 
+namespace {
+
+// Periodic noise (period 4 in u and v) made invariant under quarter turns
+// about the middle of the period square (2, 2): the mean of the four turned
+// copies, stretched back to about the contrast of one.
+float quarterTurnFbm(float u, float v, int octaves, std::uint32_t seed) {
+    float sum = 0.0f;
+    for (int k = 0; k < 4; ++k) {
+        sum += fbm2(u, v, octaves, seed, 4);
+        const float turned = 4.0f - v;
+        v = u, u = turned;
+    }
+    return 0.45f * sum;
+}
+
+// Noise over the sky tile, a and b from 0 to 1 across it: free in the
+// middle, the quarter-turn one from a fifth of the way in to the edges, so
+// any edge of one copy joins any edge of another without a step or a kink.
+float skyNoise(float a, float b, int octaves, std::uint32_t seed) {
+    const float u = a * 4.0f, v = b * 4.0f;
+    const float inset = std::min(std::min(a, 1.0f - a), std::min(b, 1.0f - b));
+    const float w = 1.0f - smoothstep(0.2f, 0.4f, inset);
+    // Scaled back to one noise's contrast where the two cross-fade.
+    const float mixed = (1.0f - w) * fbm2(u, v, octaves, seed, 4) + w * quarterTurnFbm(u, v, octaves, seed);
+    return std::max(-1.0f, std::min(1.0f, mixed / std::hypot(w, 1.0f - w)));
+}
+
+}  // namespace
+
 Image makeNightSky() {
-    // Every face of the sky's cube shows the whole picture, so it repeats
-    // across its edges: periodic noise, stars wrapped. The texel centres of
-    // the first and last rows and columns meet at the seams, so the pattern
-    // repeats every edge - 1 texels.
+    // Every face of the sky's cube shows the whole picture, turned whichever
+    // way; the nebula's edges match in any pairing (see skyNoise). The texel
+    // centres of the first and last rows and columns meet at the seams.
     constexpr int kEdge = 256;
-    const float period = static_cast<float>(kEdge - 1);
+    const float last = static_cast<float>(kEdge - 1);
     Image image(kEdge, kEdge);
     for (int y = 0; y < kEdge; ++y) {
         for (int x = 0; x < kEdge; ++x) {
-            const float u = static_cast<float>(x) / period * 4.0f, v = static_cast<float>(y) / period * 4.0f;
-            const float cloud = 0.5f + 0.5f * fbm2(u, v, 5, 0x4EB, 4);
-            const float veil = 0.5f + 0.5f * fbm2(u + 1.7f, v + 3.1f, 4, 0x4EC, 4);
+            const float a = static_cast<float>(x) / last, b = static_cast<float>(y) / last;
+            const float cloud = 0.5f + 0.5f * skyNoise(a, b, 5, 1);
+            const float veil = 0.5f + 0.5f * skyNoise(a, b, 4, 12);
             Rgb c = mix(hex(0x060818), hex(0x0E1030), veil);
             c = add(c, scale(hex(0x5A2A7A), 0.55f * smoothstep(0.5f, 0.85f, cloud)));
-            c = add(c, scale(hex(0x1E6A7A), 0.35f * smoothstep(0.55f, 0.9f, veil) * (1.0f - cloud)));
+            c = add(c, scale(hex(0x1E6A7A), 0.5f * smoothstep(0.5f, 0.85f, veil) * (1.0f - cloud)));
             image.set(x, y, c);
         }
     }
-    Image stars(kEdge - 1, kEdge - 1, {}, 1.0f);
-    addStars(stars, 420, 0x57A25, 1.0f, true);
+    // Stars are points and need not repeat: they stay clear of the edges,
+    // where a star would be cut off by the seam.
+    Image stars(kEdge, kEdge, {}, 1.0f);
+    addStars(stars, 420, 0x57A25, 1.0f, false);
+    stars.darken(edgeFade(kEdge, kEdge, 3.0f, 4.0f));
     for (int y = 0; y < kEdge; ++y) {
-        for (int x = 0; x < kEdge; ++x) {
-            const Rgb s = stars.rgb(x % (kEdge - 1), y % (kEdge - 1));
-            image.set(x, y, add(image.rgb(x, y), s));
-        }
+        for (int x = 0; x < kEdge; ++x) image.set(x, y, add(image.rgb(x, y), stars.rgb(x, y)));
     }
     return image;
 }

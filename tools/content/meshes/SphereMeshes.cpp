@@ -18,9 +18,9 @@ MeshBuilder makePlanetMesh() {
 }
 
 MeshBuilder makeSkyMesh() {
-    // A cube pushed out to a sphere; each face shows the whole repeating star
-    // tile. The four side faces follow each other around Y, so the tile runs on
-    // across their shared edges.
+    // A cube pushed out to a sphere; each face shows the whole star tile, whose
+    // edges join in any pairing. Seen from the centre every face shows it the
+    // same way round (none mirrored), as that joining needs.
     constexpr float kRadius = 40.0f;
     const Vec3 centres[6] = {{1, 0, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, -1, 0}};
     const Vec3 across[6] = {{0, 0, -1}, {-1, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}};

@@ -6,11 +6,13 @@
 #include "assets/Multitexture.h"
 #include "display/DemoWindow.h"
 #include "platform/GL.h"
-#ifdef VROK_HAVE_SCENES
+#include "scenes/CandyScene.h"
+#include "scenes/GreetingsScene.h"
+#include "scenes/LogoScene.h"
 #include "scenes/NightScene.h"
 #include "scenes/OrbitScene.h"
 #include "scenes/TitleScene.h"
-#endif
+#include "scenes/TunnelScene.h"
 
 #include <cstdint>
 
@@ -69,13 +71,12 @@ bool Demo::start()
     if (reportAssetFailure())
         return false;
 
-#ifdef VROK_HAVE_SCENES
     // The order of the inits matters: each may leave GL state the next sees.
-    // The effects not built yet keep null pointers and draw nothing.
     if (!buildScene<TitleScene>(titleScene) || !buildScene<OrbitScene>(orbitScene) ||
-        !buildScene<NightScene>(nightScene))
+        !buildScene<TunnelScene>(tunnelScene) || !buildScene<NightScene>(nightScene) ||
+        !buildScene<CandyScene>(candyScene) || !buildScene<GreetingsScene>(greetingsScene) ||
+        !buildScene<LogoScene>(logoScene))
         return false;
-#endif
 
     music->play();  // a tune that does not start leaves the clock at 0: the title stays
     glClearColor(0, 0, 0, 0);

@@ -1,11 +1,7 @@
 # Included from the top level once the scenes and the back ends are known.
 # Start-up, main loop, shut-down.
 add_library(vrok_driver STATIC ${CMAKE_SOURCE_DIR}/app/Demo.cpp)
-target_link_libraries(vrok_driver PUBLIC vrok_timeline)
-if(TARGET vrok_scenes)
-  target_link_libraries(vrok_driver PUBLIC vrok_scenes)
-  target_compile_definitions(vrok_driver PRIVATE VROK_HAVE_SCENES=1)
-endif()
+target_link_libraries(vrok_driver PUBLIC vrok_timeline vrok_scenes)
 
 # The show: SDL2 window, GTK dialog, sound through libopenmpt.
 if(TARGET vrok_platform_sdl AND TARGET vrok_sound_openmpt)

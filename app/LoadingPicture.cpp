@@ -17,13 +17,13 @@ void corner(float s, float t, float x, float y)
 
 }  // namespace
 
-void drawScreenQuad()
+void drawScreenQuad(float half)
 {
     glBegin(GL_QUADS);
-    corner(0.0f, 1.0f, -1.0f, 1.0f);
-    corner(0.0f, 0.0f, -1.0f, -1.0f);
-    corner(1.0f, 0.0f, 1.0f, -1.0f);
-    corner(1.0f, 1.0f, 1.0f, 1.0f);
+    corner(0.0f, 1.0f, -half, half);
+    corner(0.0f, 0.0f, -half, -half);
+    corner(1.0f, 0.0f, half, -half);
+    corner(1.0f, 1.0f, half, half);
     glEnd();
 }
 

@@ -8,8 +8,8 @@
 
 class DemoWindow;
 
-// The seven scenes, set by the driver's start-up; null for an effect that
-// is not part of this build yet (its window of time then draws nothing).
+// The seven scenes, set by the driver's start-up; null only before it (or
+// after a start-up that failed), when their windows of time draw nothing.
 extern Scene* titleScene;
 extern Scene* orbitScene;
 extern Scene* tunnelScene;
@@ -29,7 +29,7 @@ struct TimeWindow {
 inline constexpr int kFlashCount = 8;
 extern const TimeWindow kFlashWindows[kFlashCount];
 
-// The scene whose window of music time holds t (may be null, see above).
+// The scene whose window of music time holds t (null before start-up).
 Scene* sceneAt(std::uint32_t t);
 // render() of the scene for t.
 void renderSchedule(std::uint32_t t);
@@ -46,10 +46,11 @@ void flash(std::uint32_t first, std::uint32_t last);
 // The plane of the screen quad and of the flash: the float nearest -1.01.
 // With the 90-degree field of view it shows from y = -1.01 to 1.01.
 inline constexpr float kScreenQuadZ = -1.01f;
-// The screen quad: one GL_QUADS primitive, corners (+-1, +-1) at kScreenQuadZ,
-// counter-clockwise, unit-0 coordinates (0, 0) to (1, 1) with t = 0 at the
-// bottom. Issues glBegin/glEnd itself; may be compiled into a display list.
-void drawScreenQuad();
+// The screen quad: one GL_QUADS primitive, corners (+-half, +-half) at
+// kScreenQuadZ, counter-clockwise, unit-0 coordinates (0, 0) to (1, 1) with
+// t = 0 at the bottom. Issues glBegin/glEnd itself; may be compiled into a
+// display list. The candy scene's backdrop is the one with half = 3.
+void drawScreenQuad(float half = 1.0f);
 
 // Draws "loading.raw" and presents it with one frame() of the window.
 void drawLoadingPicture(DemoWindow& window);

@@ -36,6 +36,12 @@ Texture* loadTexture(const char* name, int edge, int components, bool clamp) {
     return new Texture(block.data.get(), edge, components, clamp);
 }
 
+Texture* loadUploadedTexture(const char* name, int edge, int components, bool clamp) {
+    Texture* texture = loadTexture(name, edge, components, clamp);
+    texture->upload();
+    return texture;
+}
+
 Mesh* loadMesh(const char* name) {
     ArchiveBlock block = loadFromArchive(name, gArchive.c_str());
     MeshText text;

@@ -17,6 +17,9 @@ const char* assetArchive();
 // A member shorter than edge * edge * components bytes counts as damaged.
 [[nodiscard]] Texture* loadTexture(const char* name, int edge, int components, bool clamp);
 
+// loadTexture, then upload at once.
+[[nodiscard]] Texture* loadUploadedTexture(const char* name, int edge, int components, bool clamp);
+
 // Extracts `name`, builds the Mesh (compiling its display list) and releases
 // the block. A text the reader refuses counts as damaged.
 [[nodiscard]] Mesh* loadMesh(const char* name);

@@ -71,3 +71,65 @@ PlanetFrame nightMotion(std::uint32_t t, std::uint32_t swayClock)
     frame.planetC = inRow(0.0f);
     return frame;
 }
+
+TunnelFrame tunnelMotion(std::uint32_t t)
+{
+    const float T = static_cast<float>(t);  // exact: t stays far below 2^24
+    const float a = stored(by(T, 0.02f));
+    const float e = stored(by(std::sin(by(a, 0.02f)), 60.0f));
+    const double drift = by(a, 0.002f);
+    const double circle = by(static_cast<double>(a) - 1000.0, 0.002f);
+
+    TunnelFrame frame{};
+    frame.tunnel = {{stored(by(std::sin(drift), 0.3f)), stored(by(std::cos(drift), 0.2f) + 22.0), 0.0f}, {-a, e, 0.0f}};
+    frame.candy = {{stored(by(std::sin(circle), 0.8f)), stored(by(std::cos(circle), 0.8f)),
+                    stored(std::sin(by(a, 0.00125f)) - 3.5)},
+                   {-a, stored(by(e, 0.5f)), e}};
+
+    // Each credit's hump starts from 0 at its first ms: the offsets put the
+    // later ones at 2 pi and 4 pi. The sum is a float before the product.
+    struct Credit {
+        float x;
+        float offset;
+    };
+    static constexpr Credit kCredits[] = {{0.75f, 0.0f}, {-0.65f, 4333.0f}, {0.8f, 8666.0f}};
+    frame.credit = t < kSecondCreditAt ? 0 : t < kThirdCreditAt ? 1 : 2;
+    const Credit& credit = kCredits[frame.credit];
+    const float phase = (T - 50000.0f) + credit.offset;
+    frame.creditX = credit.x;
+    frame.creditY = -0.7f;
+    // NOTE: 0.0007250381f, not pi / 4333: the humps end a hair above 0.
+    frame.creditScale = stored(std::sin(by(phase, 0.0007250381f)));
+    return frame;
+}
+
+CandyFrame candyMotion(std::uint32_t t)
+{
+    const float x = stored(by(t, 0.006f));
+    CandyFrame frame{};
+    frame.backdropAngle = stored(by(x, 3.0f));
+    frame.candy.position = {stored(by(std::cos(by(x, 0.05f)), 5.0f) * std::sin(by(x, 0.1f))),
+                            stored(by(std::sin(by(x, 0.033333335f)), 3.0f)),
+                            stored(by(std::sin(std::cos(by(x, 0.2f))), 2.0f) - 9.0)};
+    frame.candy.rotation = {frame.backdropAngle, stored(by(x, 7.0f)), stored(by(x, 5.0f))};
+    return frame;
+}
+
+GreetingsFrame greetingsMotion(std::uint32_t t)
+{
+    const float b = stored(by(t, 0.04f));
+    const double c = stored(by(by(t, 0.1f), 0.04f));
+    const double d = stored(by(b, 0.05f));
+    const double g = stored(by(b, 0.06666667f));
+
+    GreetingsFrame frame{};
+    frame.pair = t < kSecondPairAt ? 0 : t < kThirdPairAt ? 1 : t < kGreetingsEnd ? 2 : -1;
+    const float depth = stored(by(std::sin(g), 0.5f) - 5.0);
+    const double swing = by(std::cos(d), 0.2f);
+    frame.leftPosition = {stored(swing - 2.0), stored(by(std::sin(d), 0.5f)), depth};
+    frame.rightPosition = {stored(swing + 2.0), stored(by(std::cos(d), 0.5f)), depth};
+    frame.rotation = {b, stored(by(std::sin(c), 15.0f)), stored(by(std::cos(c), 15.0f))};
+    frame.backgroundScaleX = stored(1.0 + by(std::cos(g), 0.1f));
+    frame.backgroundScaleY = stored(1.0 + by(std::sin(by(b, 0.05882353f)), 0.1f));
+    return frame;
+}

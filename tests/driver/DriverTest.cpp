@@ -6,6 +6,7 @@
 #include "display/DemoWindow.h"
 #include "platform/headless/Headless.h"
 #include "tests/support/FakeSound.h"
+#include "tests/support/TestArchive.h"
 #include "tools/rar/RarWriter.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,36 @@ TEST_F(Driver, MissingMemberEndsStartUpNamingIt)
     ASSERT_TRUE(rar::writeArchiveFile((dir / "ridazu.rar").string(), {{"loading.raw", black}}));
     expectEndedAtStartUp(WinMain(nullptr, nullptr, nullptr, 0));
     expectBox("missing or damaged: texture_titre.raw", "error");
+}
+
+TEST_F(Driver, AnyMemberOfALaterSceneMissingOrDamagedEndsStartUpNamingIt)
+{
+    // Every scene is built at start-up, so a bad member of the last scenes
+    // stops the show before the tune starts, as one of the first does.
+    const struct {
+        const char* name;
+        bool remove;  // else cut to a few bytes, too short for its image or not a mesh
+    } cases[] = {
+        {"credit_ruzel.raw", true}, {"vudurer.w", false}, {"tivali.raw", false},
+        {"brindolet.w", true},      {"texture_greets_6.raw", false}, {"texture_logo.raw", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::reset();
+        fakesound::reset();
+        std::vector<testarchive::Member> members;
+        for (testarchive::Member& m : testarchive::members()) {
+            if (m.name == c.name && c.remove)
+                continue;
+            if (m.name == c.name)
+                m.data = {'M', 'e', 's', 'h'};
+            members.push_back(std::move(m));
+        }
+        fs::remove(dir / "ridazu.rar");
+        ASSERT_FALSE(testarchive::write(dir.string(), members, "ridazu.rar").empty());
+        expectEndedAtStartUp(WinMain(nullptr, nullptr, nullptr, 0));
+        expectBox(std::string("missing or damaged: ") + c.name, "error");
+    }
 }
 
 TEST_F(Driver, ShowPastItsEndWritesTheLogLine)

@@ -1,5 +1,5 @@
-// The title, orbit and night motions against the positions the show is
-// built around, with the single-precision constants of its formulas.
+// The motions of the scenes against the positions the show is built
+// around, with the single-precision constants of its formulas.
 #include "scenes/Motion.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +136,106 @@ TEST(NightMotion, PlanetsShareHeightAndSpinAndKeepTheirSpacing)
         EXPECT_NEAR(f.planetC.position.x - f.planetP.position.x, 5.0f, 1e-5f);
         EXPECT_EQ(f.planetP.rotation.x, f.planetV.rotation.x);
         EXPECT_EQ(f.planetP.rotation.z, f.planetC.rotation.z);
+    }
+}
+
+TEST(TunnelMotion, TunnelAndCandyAtTheEdgeTimes)
+{
+    const TunnelFrame first = tunnelMotion(50000);
+    EXPECT_EQ(first.tunnel.rotation.x, -1000.0f);
+    EXPECT_NEAR(first.tunnel.rotation.y, 54.777f, kNear);
+    expectNear(first.tunnel.position, {0.273f, 21.917f, 0}, "tunnel at 50000");
+    expectNear(first.candy.position, {0, 0.8f, -2.551f}, "candy at 50000");
+    expectNear(first.candy.rotation, {-1000, 27.389f, 54.777f}, "candy turn at 50000");
+
+    const TunnelFrame last = tunnelMotion(62999);
+    EXPECT_NEAR(last.tunnel.rotation.x, -1259.98f, 0.01f);
+    EXPECT_NEAR(last.tunnel.rotation.y, 4.009f, kNear);
+    EXPECT_EQ(last.candy.rotation.z, last.tunnel.rotation.y);
+
+    // 50001 * 0.02f rounds to 1000.01996, not to the float nearest 1000.02.
+    EXPECT_EQ(tunnelMotion(50001).tunnel.rotation.x, -1000.0199584960938f);
+}
+
+TEST(TunnelMotion, EachCreditMakesOneHumpInTurn)
+{
+    const struct {
+        std::uint32_t t;
+        int credit;
+        float x;
+        float scale;
+    } cases[] = {
+        {50000, 0, 0.75f, 0.0f},      {52166, 0, 0.75f, 1.0f},     {54332, 0, 0.75f, 0.00073f},
+        {54333, 1, -0.65f, 0.0f},     {56500, 1, -0.65f, 1.0f},    {58665, 1, -0.65f, 0.00073f},
+        {58666, 2, 0.8f, 0.0f},       {60833, 2, 0.8f, 1.0f},      {62999, 2, 0.8f, 0.00001f},
+    };
+    for (const auto& c : cases) {
+        const TunnelFrame frame = tunnelMotion(c.t);
+        EXPECT_EQ(frame.credit, c.credit) << c.t;
+        EXPECT_EQ(frame.creditX, c.x) << c.t;
+        EXPECT_EQ(frame.creditY, -0.7f) << c.t;
+        EXPECT_NEAR(frame.creditScale, c.scale, 1e-5f) << c.t;
+    }
+    // The humps never dip below 0 by more than the constant's error.
+    for (std::uint32_t t = 50000; t < 63000; ++t)
+        ASSERT_GT(tunnelMotion(t).creditScale, -1e-5f) << t;
+}
+
+TEST(CandyMotion, BackdropAndFirstCopyAtTheEdgeTimes)
+{
+    const struct {
+        std::uint32_t t;
+        float backdrop;  // degrees
+        Vector3f position;
+    } cases[] = {
+        {63000, 1134.0f, {0.503f, 0.101f, -7.339f}},
+        {75000, 1350.0f, {-3.715f, 1.951f, -9.866f}},
+        {86999, 1565.982f, {2.654f, -2.978f, -10.360f}},
+    };
+    for (const auto& c : cases) {
+        const CandyFrame frame = candyMotion(c.t);
+        EXPECT_NEAR(frame.backdropAngle, c.backdrop, 0.001f) << c.t;
+        expectNear(frame.candy.position, c.position, ("candy at " + std::to_string(c.t)).c_str());
+    }
+    expectNear(candyMotion(63000).candy.rotation, {1134, 2646, 1890}, "turn at 63000");
+    // x = t * 0.006f stored as a float: 63004 gives 378.02402, not 378.02399.
+    EXPECT_EQ(candyMotion(63004).candy.rotation.x, 3.0f * 378.0240173339844f);
+}
+
+TEST(GreetingsMotion, PairsBackgroundAndPicturesAtTheEdgeTimes)
+{
+    const GreetingsFrame first = greetingsMotion(87000);
+    EXPECT_EQ(first.rotation.x, 3480.0f);
+    expectNear(first.rotation, {3480, 9.855f, -11.309f}, "turn at 87000");
+    EXPECT_NEAR(first.backgroundScaleX, 1.0888f, 0.0005f);
+    EXPECT_NEAR(first.backgroundScaleY, 0.9519f, 0.0005f);
+    expectNear(first.leftPosition, {-2.070f, -0.468f, -5.230f}, "left at 87000");
+    expectNear(first.rightPosition, {1.930f, -0.175f, -5.230f}, "right at 87000");
+
+    const GreetingsFrame middle = greetingsMotion(100000);
+    EXPECT_EQ(middle.rotation.x, 4000.0f);
+    EXPECT_NEAR(middle.backgroundScaleX, 0.9067f, 0.0005f);
+    EXPECT_NEAR(middle.backgroundScaleY, 1.0320f, 0.0005f);
+
+    // b = t * 0.04f stored as a float: 87002 gives 3480.0798, not 3480.0801.
+    EXPECT_EQ(greetingsMotion(87002).rotation.x, 3480.079833984375f);
+
+    const struct {
+        std::uint32_t t;
+        int pair;
+    } pairs[] = {{87000, 0}, {96332, 0}, {96333, 1}, {105665, 1}, {105666, 2}, {114999, 2}, {115000, -1}};
+    for (const auto& c : pairs)
+        EXPECT_EQ(greetingsMotion(c.t).pair, c.pair) << c.t;
+}
+
+TEST(GreetingsMotion, PicturesKeepTheirSidesAndShareOneTurn)
+{
+    for (std::uint32_t t = 87000; t < 115000; t += 613) {
+        const GreetingsFrame f = greetingsMotion(t);
+        EXPECT_NEAR(f.rightPosition.x - f.leftPosition.x, 4.0f, 1e-5f) << t;
+        EXPECT_EQ(f.rightPosition.z, f.leftPosition.z) << t;
+        EXPECT_LE(std::abs(f.rotation.y), 15.0f);
+        EXPECT_LE(std::abs(f.backgroundScaleX - 1.0f), 0.1f);
     }
 }
 

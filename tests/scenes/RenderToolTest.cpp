@@ -1,7 +1,7 @@
 // vrok-render as a command, on the small archive of flat colours: the same
 // command gives the same bytes, and a failure is one line on stderr with a
 // non-zero exit.
-#include "tests/scenes/TestArchive.h"
+#include "tests/support/TestArchive.h"
 #include "tools/render/Png.h"
 
 #include <gtest/gtest.h>

@@ -1,150 +1,17 @@
 // The loading picture, the flash and the title, orbit and night scenes drawn
 // on the headless back end from a small archive of flat colours: where
 // things land on the screen, and the GL state each hands to the next.
-#include "app/MusicPlayer.h"
 #include "app/Schedule.h"
-#include "assets/AssetLoad.h"
 #include "assets/Multitexture.h"
-#include "display/DemoWindow.h"
-#include "platform/GL.h"
-#include "platform/headless/Headless.h"
 #include "platform/sound/ClockSound.h"
 #include "scenes/NightScene.h"
 #include "scenes/OrbitScene.h"
 #include "scenes/TitleScene.h"
-#include "tests/scenes/TestArchive.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <unistd.h>
+#include "tests/scenes/ShowFixture.h"
 
 namespace {
 
 using namespace testarchive;
-
-// The show's start-up without the driver: window, multitexture, loading
-// picture, then the scenes built in the driver's order.
-struct Show {
-    DemoWindow* window = nullptr;
-    std::vector<std::uint8_t> loadingPicture;  // RGBA, bottom row first
-    TitleScene* title = nullptr;
-    OrbitScene* orbit = nullptr;
-    NightScene* night = nullptr;
-};
-Show show;
-
-std::vector<std::uint8_t> readFrame()
-{
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(show.window->width) * show.window->height * 4);
-    glReadPixels(0, 0, show.window->width, show.window->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
-class ShowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        headless::reset();
-        // ctest runs each test in its own process, side by side: one archive each.
-        dir = ::testing::TempDir() + "scene-gl-" + std::to_string(getpid());
-        std::filesystem::create_directories(dir);
-        archive = testarchive::write(dir);
-        ASSERT_FALSE(archive.empty());
-        setAssetArchive(archive.c_str());
-        show.window = new DemoWindow("scene tests", false, 0);
-        ASSERT_EQ(show.window->quit, 0);
-        ASSERT_TRUE(initMultitexture());
-        music = new MusicPlayer(archive.c_str(), 1);  // the silent back end plays any file
-        ASSERT_TRUE(music->ok);
-        clearAssetFailures();
-        drawLoadingPicture(*show.window);
-        show.loadingPicture = readFrame();
-        show.title = new TitleScene;
-        show.title->init();
-        show.orbit = new OrbitScene;
-        show.orbit->init();
-        show.night = new NightScene;
-        show.night->init();
-        ASSERT_EQ(firstAssetFailure(), nullptr) << firstAssetFailure();
-        ASSERT_TRUE(music->play());
-        glClearColor(0, 0, 0, 0);
-    }
-
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-private:
-    std::string dir;
-    std::string archive;
-    MusicPlayer* music = nullptr;
-};
-
-const ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new ShowEnvironment);
-
-struct Pixel {
-    int r, g, b;
-};
-
-// x from the left, y from the top.
-Pixel at(const std::vector<std::uint8_t>& frame, int x, int y)
-{
-    const std::size_t i = (static_cast<std::size_t>(show.window->height - 1 - y) * show.window->width + x) * 4;
-    return {frame[i], frame[i + 1], frame[i + 2]};
-}
-
-void expectColour(const Pixel& p, Rgb expected, const std::string& what, int tolerance = 2)
-{
-    EXPECT_NEAR(p.r, expected.r, tolerance) << what;
-    EXPECT_NEAR(p.g, expected.g, tolerance) << what;
-    EXPECT_NEAR(p.b, expected.b, tolerance) << what;
-}
-
-// Where an eye-space point lands in the window, with the window's
-// 90-degree projection: x from the left, y from the top.
-struct ScreenPoint {
-    int x, y;
-};
-ScreenPoint project(float x, float y, float z)
-{
-    const double aspect = static_cast<double>(show.window->width) / show.window->height;
-    const double ndcX = x / -z / aspect;
-    const double ndcY = y / -z;
-    return {static_cast<int>((ndcX + 1) / 2 * show.window->width), static_cast<int>((1 - ndcY) / 2 * show.window->height)};
-}
-ScreenPoint project(const Vector3f& v) { return project(v.x, v.y, v.z); }
-
-// Draws one frame at music time t as the main loop does, without the flashes.
-std::vector<std::uint8_t> renderAt(Scene& scene, std::uint32_t t)
-{
-    setSoundClock(t);
-    scene.render();
-    return readFrame();
-}
-
-// What the flash leaves, drawn at level 0 so that it adds nothing: the state
-// every scene finds after the cut into it.
-void handOver()
-{
-    setSoundClock(6000);
-    flash(6000, 8000);
-}
-
-GLint integer(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
-void expectUnitState(GLenum unit, bool texturing, GLuint boundTexture, const char* what)
-{
-    glActiveTextureARB(unit);
-    EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), texturing ? GL_TRUE : GL_FALSE) << what;
-    if (texturing) {
-        EXPECT_EQ(static_cast<GLuint>(integer(GL_TEXTURE_BINDING_2D)), boundTexture) << what;
-    }
-}
 
 TEST(LoadingPicture, StandsUprightAsACentredSquareOverTheClearedScreen)
 {

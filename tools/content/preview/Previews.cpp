@@ -10,7 +10,6 @@
 #include "tools/content/preview/ScenePreviews.h"
 
 #include <algorithm>
-#include <map>
 
 namespace content {
 namespace {
@@ -20,32 +19,6 @@ bool wanted(const std::vector<std::string>& only, const std::string& name) {
 }
 
 std::string stem(const std::string& member) { return member.substr(0, member.rfind('.')); }
-
-// Pictures and meshes made once, on first use.
-class AssetCache {
-public:
-    AssetSource source() {
-        AssetSource s;
-        s.image = [this](const std::string& name) -> const Image& {
-            auto it = images_.find(name);
-            if (it == images_.end()) {
-                const ImageAsset* asset = findImageAsset(name);
-                it = images_.emplace(name, asset ? asset->make() : Image(64, 64, hex(0x808080))).first;
-            }
-            return it->second;
-        };
-        s.mesh = [this](const std::string& name) -> const MeshBuilder& {
-            auto it = meshes_.find(name);
-            if (it == meshes_.end()) it = meshes_.emplace(name, findMeshAsset(name)->make()).first;
-            return it->second;
-        };
-        return s;
-    }
-
-private:
-    std::map<std::string, Image> images_;
-    std::map<std::string, MeshBuilder> meshes_;
-};
 
 struct SceneShots {
     const char* name;

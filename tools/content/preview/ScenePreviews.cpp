@@ -1,5 +1,7 @@
 #include "tools/content/preview/ScenePreviews.h"
 
+#include "tools/content/images/Images.h"
+#include "tools/content/meshes/Meshes.h"
 #include "tools/content/preview/MeshViews.h"
 #include "tools/content/preview/Raster.h"
 
@@ -28,6 +30,24 @@ void drawSky(Canvas& canvas, const AssetSource& assets, float a) {
 }
 
 }  // namespace
+
+AssetSource AssetCache::source() {
+    AssetSource s;
+    s.image = [this](const std::string& name) -> const Image& {
+        auto it = images_.find(name);
+        if (it == images_.end()) {
+            const ImageAsset* asset = findImageAsset(name);
+            it = images_.emplace(name, asset ? asset->make() : Image(64, 64, hex(0x808080))).first;
+        }
+        return it->second;
+    };
+    s.mesh = [this](const std::string& name) -> const MeshBuilder& {
+        auto it = meshes_.find(name);
+        if (it == meshes_.end()) it = meshes_.emplace(name, findMeshAsset(name)->make()).first;
+        return it->second;
+    };
+    return s;
+}
 
 Image previewOrbit(const AssetSource& assets, std::uint32_t ms) {
     Canvas canvas(kWidth * kSuper, kHeight * kSuper);

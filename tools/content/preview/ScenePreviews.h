@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace content {
@@ -15,6 +16,17 @@ namespace content {
 struct AssetSource {
     std::function<const Image&(const std::string&)> image;
     std::function<const MeshBuilder&(const std::string&)> mesh;
+};
+
+// Pictures and meshes of the content builder made once, on first use; a
+// name the builder does not know gives a grey picture.
+class AssetCache {
+public:
+    AssetSource source();
+
+private:
+    std::map<std::string, Image> images_;
+    std::map<std::string, MeshBuilder> meshes_;
 };
 
 Image previewTitle(const AssetSource& assets, std::uint32_t ms);

@@ -1,4 +1,4 @@
-#include "tests/scenes/TestArchive.h"
+#include "tests/support/TestArchive.h"
 
 #include "tools/rar/RarWriter.h"
 
@@ -23,6 +23,20 @@ std::vector<std::uint8_t> halves(int edge, Rgb bottom, Rgb top)
     const std::vector<std::uint8_t> upper = flat(edge, top);
     const std::size_t half = pixels.size() / 2;
     std::copy(upper.begin() + static_cast<std::ptrdiff_t>(half), upper.end(), pixels.begin() + static_cast<std::ptrdiff_t>(half));
+    return pixels;
+}
+
+// RGBA: the bottom half clear (its colour must never show), the top half opaque.
+std::vector<std::uint8_t> clearBelow(int edge, Rgb top)
+{
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(edge) * edge * 4);
+    for (int i = 0; i < edge * edge; ++i) {
+        if (i < edge * edge / 2)
+            pixels.insert(pixels.end(), {255, 0, 255, 0});
+        else
+            pixels.insert(pixels.end(), {top.r, top.g, top.b, 255});
+    }
     return pixels;
 }
 
@@ -65,10 +79,9 @@ std::string point()
 
 namespace testarchive {
 
-std::string write(const std::string& directory)
+std::vector<Member> members()
 {
-    using rar::Member;
-    const std::vector<Member> members = {
+    return {
         {"loading.raw", halves(512, kLoadingBottom, kLoadingTop)},
         {"texture_titre.raw", flat(512, kTitle)},
         {"texture_titre_glow.raw", flat(512, kGlow)},
@@ -80,14 +93,42 @@ std::string write(const std::string& directory)
         {"texture_nuit.raw", flat(256, kSky)},
         {"texture_chat.raw", flat(512, kFigure)},
         {"texte.raw", flat(512, kFigure)},
+        {"texture_tunnel.raw", flat(256, kTunnel)},
+        {"texture_envmap.raw", flat(64, kEnvMap)},
+        {"texture_vudurer.raw", flat(512, kCandy)},
+        {"credit_tibon.raw", flat(512, kCredits[1])},
+        {"credit_famoq.raw", flat(512, kCredits[0])},
+        {"credit_ruzel.raw", flat(512, kCredits[2])},
+        {"texture_borealis.raw", flat(256, kBorealis)},
+        {"tivali.raw", clearBelow(512, kPicture)},
+        {"texture_greets_1.raw", flat(512, kGreets[0])},
+        {"texture_greets_2.raw", flat(512, kGreets[1])},
+        {"texture_greets_3.raw", flat(512, kGreets[2])},
+        {"texture_greets_4.raw", flat(512, kGreets[3])},
+        {"texture_greets_5.raw", flat(512, kGreets[4])},
+        {"texture_greets_6.raw", flat(512, kGreets[5])},
+        {"texture_fond_greets.raw", flat(512, kGreetsBackground)},
+        {"texture_logo.raw", halves(512, kLogoBottom, kLogoTop)},
         {"palmier.w", bytes(point())},
         {"ville.w", bytes(point())},
-        {"chat.w", bytes(point())},
         {"planete.w", bytes(cube(1.0f, false))},
         {"sky.w", bytes(cube(40.0f, true))},
+        {"chat.w", bytes(point())},
+        {"tunnel.w", bytes(cube(40.0f, true))},
+        {"vudurer.w", bytes(cube(1.0f, false))},
+        {"brindolet.w", bytes(cube(1.0f, false))},
     };
-    const std::string path = directory + "/scenes-test.rar";
-    return rar::writeArchiveFile(path, members) ? path : std::string();
 }
+
+std::string write(const std::string& directory, const std::vector<Member>& list, const std::string& file)
+{
+    std::vector<rar::Member> archive;
+    for (const Member& member : list)
+        archive.push_back({member.name, member.data});
+    const std::string path = directory + "/" + file;
+    return rar::writeArchiveFile(path, archive) ? path : std::string();
+}
+
+std::string write(const std::string& directory) { return write(directory, members(), "scenes-test.rar"); }
 
 }  // namespace testarchive

@@ -1,0 +1,29 @@
+#include "scenes/LogoScene.h"
+
+#include "assets/AssetLoad.h"
+#include "platform/GL.h"
+#include "scenes/QuadList.h"
+
+void LogoScene::init()
+{
+    // Global state, set once at start-up; as the last init, these settings
+    // are the ones the whole show draws with.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDepthMask(GL_TRUE);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glPolygonMode(GL_FRONT, GL_FILL);
+
+    logoTexture = loadUploadedTexture("texture_logo.raw", 512, 3, true);
+    logoList = compileQuadList(logoTexture, UnitOne::asFound);
+}
+
+// Relies on unit 1 being off (the greetings' last draw and every flash leave
+// it so) and on blending being off. A wide window shows bands of the clear
+// colour beside the logo.
+void LogoScene::render()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glCallList(logoList);
+}

@@ -1,0 +1,21 @@
+#include "scenes/QuadList.h"
+
+#include "app/Schedule.h"
+#include "assets/Multitexture.h"
+#include "platform/GL.h"
+
+std::uint32_t compileQuadList(Texture* texture, UnitOne unitOne, float half)
+{
+    const std::uint32_t list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    if (unitOne == UnitOne::off) {
+        glActiveTextureARB(GL_TEXTURE1_ARB);
+        glDisable(GL_TEXTURE_2D);
+        glActiveTextureARB(GL_TEXTURE0_ARB);
+    }
+    if (texture != nullptr)
+        texture->bindOnUnit(0);
+    drawScreenQuad(half);
+    glEndList();
+    return list;
+}

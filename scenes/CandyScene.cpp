@@ -4,6 +4,7 @@
 #include "assets/AssetLoad.h"
 #include "assets/Multitexture.h"
 #include "platform/GL.h"
+#include "scenes/InitState.h"
 #include "scenes/Motion.h"
 #include "scenes/QuadList.h"
 
@@ -11,11 +12,7 @@ void CandyScene::init()
 {
     // Global state, set once at start-up; the greetings and logo inits turn
     // culling on again and the driver replaces the clear colour.
-    glDisable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDepthMask(GL_TRUE);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    setInitState(false, GL_FRONT_AND_BACK);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 
     candy = new SceneObject();

@@ -4,6 +4,7 @@
 #include "app/Schedule.h"
 #include "assets/AssetLoad.h"
 #include "platform/GL.h"
+#include "scenes/InitState.h"
 #include "scenes/Motion.h"
 #include "scenes/QuadList.h"
 
@@ -12,11 +13,7 @@
 void GreetingsScene::init()
 {
     // Global state, set once at start-up; the logo's init sets the same.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDepthMask(GL_TRUE);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glPolygonMode(GL_FRONT, GL_FILL);
+    setInitState(true, GL_FRONT);
 
     for (SceneObject*& object : greetObjects) {
         object = new SceneObject();

@@ -2,17 +2,14 @@
 
 #include "assets/AssetLoad.h"
 #include "platform/GL.h"
+#include "scenes/InitState.h"
 #include "scenes/QuadList.h"
 
 void LogoScene::init()
 {
     // Global state, set once at start-up; as the last init, these settings
     // are the ones the whole show draws with.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDepthMask(GL_TRUE);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glPolygonMode(GL_FRONT, GL_FILL);
+    setInitState(true, GL_FRONT);
 
     logoTexture = loadUploadedTexture("texture_logo.raw", 512, 3, true);
     logoList = compileQuadList(logoTexture, UnitOne::asFound);

@@ -2,6 +2,7 @@
 
 #include "assets/AssetLoad.h"
 #include "platform/GL.h"
+#include "scenes/InitState.h"
 
 namespace {
 
@@ -12,11 +13,7 @@ Texture* rgbTexture(const char* name, int edge) { return loadTexture(name, edge,
 void PlanetScene::buildSet()
 {
     // Global state, set once at start-up; later inits change some of it.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDepthMask(GL_TRUE);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glPolygonMode(GL_FRONT, GL_FILL);
+    setInitState(true, GL_FRONT);
     glClearColor(0.0f, 0.5f, 0.5f, 1.0f);
 
     palm = new SceneObject();

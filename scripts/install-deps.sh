@@ -7,6 +7,7 @@ packages=(
   libgl-dev libegl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev libgtk-3-dev libopenmpt-dev libmpg123-dev libunarr-dev
   zlib1g-dev libpng-dev libfreetype-dev fonts-dejavu-core fonts-urw-base35
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   libgtest-dev libgmock-dev xvfb xauth xdotool
 )
 missing=()

@@ -1,38 +1,49 @@
 #include "tools/render/Png.h"
 
+#include "tools/files/AtomicFile.h"
+
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+// libpng reports through these: its messages are kept out of stderr, and a
+// write that fails ends the image through png_error.
+void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietWarning(png_structp, png_const_charp) {}
 
-}  // namespace
-
-bool writePng(const std::string& path, const Image& image)
+void writeToFd(png_structp png, png_bytep data, png_size_t length)
 {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3)
-        return false;
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    const int fd = *static_cast<int*>(png_get_io_ptr(png));
+    while (length > 0) {
+        const ssize_t written = write(fd, data, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            png_error(png, "write failed");
+        data += written;
+        length -= static_cast<png_size_t>(written);
+    }
+}
+
+void flushNothing(png_structp) {}
+
+bool writeRows(int fd, const Image& image)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
+    int target = fd;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &target, writeToFd, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 6);
@@ -41,7 +52,19 @@ bool writePng(const std::string& path, const Image& image)
         png_write_row(png, image.pixel(0, y));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fflush(file.get()) == 0;
+    return true;
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, const Image& image)
+{
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3)
+        return false;
+    AtomicFile file;
+    std::string error;
+    return file.open(path, error) && writeRows(file.fd(), image) && file.commit(error);
 }
 
 bool readPng(const std::string& path, Image& image)

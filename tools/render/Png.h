@@ -14,7 +14,8 @@ struct Image {
     const std::uint8_t* pixel(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
 };
 
-// 8-bit RGB, no interlace, fixed compression: the same image gives the same bytes.
+// 8-bit RGB, no interlace, fixed compression: the same image gives the same
+// bytes. Written under a temporary name and renamed when complete.
 [[nodiscard]] bool writePng(const std::string& path, const Image& image);
 // Any 8-bit PNG, turned into RGB (alpha dropped, grey and palette expanded).
 [[nodiscard]] bool readPng(const std::string& path, Image& image);

@@ -6,17 +6,31 @@
 #include <vector>
 
 struct RenderOptions {
-    std::vector<std::uint32_t> times;  // music times in ms, rendered in this order
+    // Stills: music times in ms, rendered in this order.
+    std::vector<std::uint32_t> times;
+    // Or an export of [from, to) at fps: exactly one of these three.
+    std::string video;   // an MP4 file
+    std::string frames;  // a folder of numbered PNG files
+    bool null = false;   // render and drop every frame
+    int fps = 30;
+    std::uint32_t from = 0;
+    std::uint32_t to = 122000;
+
     int width = 640;
     int height = 480;
-    std::string out;           // a file for one time, a directory for several
+    std::string out;           // stills: a file for one time, a directory for several
     std::string dir;           // working directory of the show; empty: the current one
     std::string archive;       // asset archive; empty: the show's own name in the working directory
     std::string rendererFile;  // where to write the GL renderer string; empty: nowhere
     bool help = false;
 };
 
+inline constexpr std::uint32_t kShowEnd = 122000;  // ms: the show stops here
+inline constexpr int kMaxFps = 240;
+
 extern const char* const kRenderUsage;
+
+bool isExport(const RenderOptions& options);
 
 // False with a one-line reason in `error` when the command line is not usable.
 [[nodiscard]] bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& options, std::string& error);

@@ -1,15 +1,15 @@
 // vrok-render: frames of the show without a screen or a person. The show's
 // own start-up runs on the headless back end with the silent sound back end,
-// whose clock this program sets; each asked time gets exactly one pass of
-// the main loop, and the finished back buffer goes to a PNG file.
-#include "app/Demo.h"
+// whose clock this program sets; each frame gets exactly one pass of the
+// main loop. Stills go to PNG files; an export goes to a video with the tune
+// rendered offline, to a numbered PNG sequence, or nowhere (to measure).
 #include "assets/AssetLoad.h"
-#include "display/DemoWindow.h"
+#include "platform/Allocator.h"
 #include "platform/GL.h"
-#include "platform/headless/Headless.h"
-#include "platform/sound/ClockSound.h"
+#include "tools/render/Export.h"
 #include "tools/render/Png.h"
 #include "tools/render/RenderOptions.h"
+#include "tools/render/ShowRenderer.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -26,33 +26,31 @@ int fail(const std::string& reason)
     return 1;
 }
 
-// Plays the user's part in the settings dialog: the asked size, windowed, start.
-void answerDialog(int width, int height)
+bool makeFolder(std::string& folder, std::string& error)
 {
-    headless::setDialogScript([width, height](HWND dialog, DLGPROC proc) {
-        currentWindow->width = width;
-        currentWindow->height = height;
-        proc(dialog, WM_COMMAND, 1009, 0);  // the fullscreen box, checked by default
-        proc(dialog, WM_COMMAND, IDOK, 0);
-    });
+    std::error_code code;
+    fs::create_directories(folder, code);
+    if (!fs::is_directory(folder)) {
+        error = "cannot make output directory " + folder;
+        return false;
+    }
+    return true;
 }
 
 // Paths given relative to where the command runs stay so after --dir.
 bool resolvePaths(RenderOptions& options, std::string& error)
 {
     std::error_code code;
-    for (std::string* path : {&options.out, &options.archive, &options.rendererFile})
+    for (std::string* path : {&options.out, &options.archive, &options.rendererFile, &options.video, &options.frames})
         if (!path->empty())
             *path = fs::absolute(*path, code).string();
     if (options.times.size() > 1) {
-        const fs::path dir = options.out.empty() ? fs::current_path(code) : fs::path(options.out);
-        fs::create_directories(dir, code);
-        if (!fs::is_directory(dir)) {
-            error = "cannot make output directory " + dir.string();
+        options.out = options.out.empty() ? fs::current_path(code).string() : options.out;
+        if (!makeFolder(options.out, error))
             return false;
-        }
-        options.out = dir.string();
     }
+    if (!options.frames.empty() && !makeFolder(options.frames, error))
+        return false;
     if (!options.dir.empty()) {
         fs::current_path(options.dir, code);
         if (code) {
@@ -71,52 +69,41 @@ bool writeRendererFile(const std::string& path)
     return static_cast<bool>(file.flush());
 }
 
-// The finished back buffer, top row first.
-Image readBackBuffer(int width, int height)
+int renderStills(const RenderOptions& options)
 {
-    glFinish();
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.rgb.resize(static_cast<std::size_t>(width) * height * 3);
-    std::vector<std::uint8_t> rows(image.rgb.size());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    const std::size_t stride = static_cast<std::size_t>(width) * 3;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(&rows[static_cast<std::size_t>(height - 1 - y) * stride], stride, image.pixel(0, y));
-    return image;
-}
-
-int render(const RenderOptions& options)
-{
-    if (!options.archive.empty())
-        setAssetArchive(options.archive.c_str());
-    answerDialog(options.width, options.height);
-    setSoundClock(0);
-
-    Demo demo;
-    // A failed start-up has shown its box, which the headless back end
-    // writes to stderr; that line is the report.
-    if (demo.window->quit != 0 || !demo.start())
-        return headless::messageBoxes().empty() ? fail("the show did not start") : 1;
+    ShowRenderer show;
+    std::string error;
+    if (!show.start(options.width, options.height, error))
+        return error.empty() ? 1 : fail(error);
     if (!options.rendererFile.empty() && !writeRendererFile(options.rendererFile))
         return fail("cannot write " + options.rendererFile);
-
     for (const std::uint32_t t : options.times) {
-        setSoundClock(t);
-        demo.pass(t);
+        show.pass(t);
         const std::string path = framePath(options, t);
-        if (!writePng(path, readBackBuffer(demo.window->width, demo.window->height)))
+        if (!writePng(path, show.readRgb()))
             return fail("cannot write " + path);
     }
     return 0;
+}
+
+int renderExport(const RenderOptions& options)
+{
+    ExportPlan plan;
+    plan.kind = !options.video.empty()    ? ExportPlan::Kind::video
+                : !options.frames.empty() ? ExportPlan::Kind::frames
+                                          : ExportPlan::Kind::null;
+    plan.target = !options.video.empty() ? options.video : options.frames;
+    plan.fps = options.fps;
+    plan.from = options.from;
+    plan.to = options.to;
+    return exportShow(plan, options.width, options.height);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    holdFreedMemory();
     RenderOptions options;
     std::string error;
     if (!parseRenderOptions(argc, argv, options, error)) {
@@ -129,5 +116,7 @@ int main(int argc, char** argv)
     }
     if (!resolvePaths(options, error))
         return fail(error);
-    return render(options);
+    if (!options.archive.empty())
+        setAssetArchive(options.archive.c_str());
+    return isExport(options) ? renderExport(options) : renderStills(options);
 }

@@ -42,10 +42,50 @@ TEST(RenderOptions, OneTimeWritesOneFile)
     EXPECT_EQ(framePath(options, 1), "x.png");
 }
 
+TEST(RenderOptions, ExportsTakeOneTargetAFrameRateAndARange)
+{
+    const struct {
+        std::vector<const char*> args;
+        bool video, frames, null;
+        int fps;
+        std::uint32_t from, to;
+    } cases[] = {
+        {{"--video", "show.mp4"}, true, false, false, 30, 0, 122000},
+        {{"--frames", "out", "--fps", "60", "--from", "1000", "--to", "2000"}, false, true, false, 60, 1000, 2000},
+        {{"--null", "--fps", "240", "--to", "122000", "--size", "641x481"}, false, false, true, 240, 0, 122000},
+        {{"--from", "121999", "--video", "a.mp4", "--fps", "1"}, true, false, false, 1, 121999, 122000},
+    };
+    for (const auto& c : cases) {
+        RenderOptions options;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, options, error)) << c.args[0] << ": " << error;
+        EXPECT_TRUE(isExport(options));
+        EXPECT_EQ(!options.video.empty(), c.video);
+        EXPECT_EQ(!options.frames.empty(), c.frames);
+        EXPECT_EQ(options.null, c.null);
+        EXPECT_EQ(options.fps, c.fps);
+        EXPECT_EQ(options.from, c.from);
+        EXPECT_EQ(options.to, c.to);
+    }
+}
+
 TEST(RenderOptions, RefusesWhatItCannotUse)
 {
     const std::vector<std::vector<const char*>> bad = {
         {},
+        {"--video", "a.mp4", "--null"},
+        {"--video", "a.mp4", "--frames", "f"},
+        {"--video", "a.mp4", "--time", "5"},
+        {"--null", "--out", "x.png"},
+        {"--video", "a.mp4", "--fps", "0"},
+        {"--video", "a.mp4", "--fps", "241"},
+        {"--video", "a.mp4", "--fps", "thirty"},
+        {"--video", "a.mp4", "--from", "5000", "--to", "5000"},
+        {"--video", "a.mp4", "--from", "6000", "--to", "5000"},
+        {"--video", "a.mp4", "--to", "122001"},
+        {"--video", "a.mp4", "--size", "641x480"},
+        {"--video", "a.mp4", "--size", "640x479"},
+        {"--video"},
         {"--size", "640x480"},
         {"--time", "-1"},
         {"--time", "12x"},

@@ -1,0 +1,321 @@
+// vrok-render's exports as a user runs them: frames exact to the stills of
+// their music times, the tune in step with them, the same bytes every time,
+// and every failure one line on stderr that leaves no file behind.
+#include "tests/render/VideoDecode.h"
+#include "tests/support/TestArchive.h"
+#include "tools/render/ExportPlan.h"
+#include "tools/render/Png.h"
+#include "tools/xm/XmWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+constexpr std::uint32_t kEventMs = 1200;  // the test tune's one note starts here
+
+struct Outcome {
+    int status = -1;  // exit code, or 128 + signal
+    std::vector<std::string> errorLines;
+};
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// Silence, then from row 10 (120 ms a row) a loud square wave that holds.
+xm::Module eventTune()
+{
+    xm::Module module;
+    module.name = "event";
+    module.channels = 2;
+    module.speed = 6;
+    module.bpm = 125;
+    xm::Pattern& pattern = module.addPattern(32);
+    xm::Cell& note = pattern.at(static_cast<int>(kEventMs / 120), 0, module.channels);
+    note.note = xm::noteNumber(4, 0);
+    note.instrument = 1;
+    module.order = {0};
+    xm::Sample square;
+    square.name = "square";
+    for (int i = 0; i < 64; ++i)
+        square.data.push_back(i < 32 ? 16000 : -16000);
+    square.loop = xm::LoopType::Forward;
+    square.loopLength = 64;
+    xm::Instrument instrument;
+    instrument.name = "square";
+    instrument.samples.push_back(square);
+    module.instruments.push_back(instrument);
+    return module;
+}
+
+class Export : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // ctest runs the tests of this file side by side: one folder each.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) / ("export-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "show");
+        ASSERT_FALSE(testarchive::write((dir / "show").string(), testarchive::members(), "ridazu.rar").empty());
+        ASSERT_TRUE(xm::writeModuleFile((dir / "show" / "zavora.xm").string(), eventTune()));
+    }
+
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string command(const std::string& arguments, const fs::path& showDir) const
+    {
+        return std::string("\"") + VROK_RENDER + "\" --dir \"" + showDir.string() + "\" " + arguments;
+    }
+
+    Outcome run(const std::string& arguments, const fs::path& showDir) const
+    {
+        const fs::path errors = dir / "stderr.txt";
+        const int raw = std::system((command(arguments, showDir) + " 2> \"" + errors.string() + "\"").c_str());
+        Outcome outcome;
+        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        outcome.errorLines = lines(errors);
+        return outcome;
+    }
+    Outcome run(const std::string& arguments) const { return run(arguments, dir / "show"); }
+
+    static std::vector<std::string> lines(const fs::path& path)
+    {
+        std::vector<std::string> result;
+        std::ifstream file(path);
+        for (std::string line; std::getline(file, line);)
+            result.push_back(line);
+        return result;
+    }
+
+    // Files in `folder` whose names start with `prefix`.
+    static int filesStartingWith(const fs::path& folder, const std::string& prefix)
+    {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(folder))
+            count += entry.path().filename().string().rfind(prefix, 0) == 0;
+        return count;
+    }
+
+    std::string quoted(const fs::path& path) const { return "\"" + path.string() + "\""; }
+
+    fs::path dir;
+};
+
+TEST(ExportPlan, FramesAndSoundCoverTheStretch)
+{
+    const struct {
+        std::uint32_t from, to;
+        int fps;
+        std::int64_t frames;
+        std::uint32_t lastTime;
+    } cases[] = {
+        {0, 122000, 30, 3660, 121966}, {0, 122000, 60, 7320, 121983}, {0, 1001, 30, 31, 1000},
+        {500, 2000, 25, 38, 1980},     {121999, 122000, 1, 1, 121999}, {100, 107, 240, 2, 104},
+    };
+    for (const auto& c : cases) {
+        ExportPlan plan;
+        plan.from = c.from;
+        plan.to = c.to;
+        plan.fps = c.fps;
+        const std::int64_t frames = frameCount(plan);
+        EXPECT_EQ(frames, c.frames) << c.from << ".." << c.to << " at " << c.fps;
+        EXPECT_EQ(frameTime(plan, 0), c.from);
+        EXPECT_EQ(frameTime(plan, frames - 1), c.lastTime);
+        // The sound runs to `to` exactly, and the pictures end within one frame of it.
+        const std::int64_t samples = soundSamplesFor(plan, frames);
+        EXPECT_EQ(samples, sampleAt(c.to) - sampleAt(c.from));
+        EXPECT_LT(std::abs(static_cast<double>(frames) / c.fps - samples / 44100.0), 1.0 / c.fps);
+        for (std::int64_t n = 1; n <= frames; ++n)
+            ASSERT_LE(soundSamplesFor(plan, n - 1), soundSamplesFor(plan, n));
+    }
+    EXPECT_EQ(sampleAt(1000), 44100);
+    EXPECT_EQ(sampleAt(1), 44);  // 44.1, rounded
+}
+
+TEST_F(Export, EachFrameIsTheStillOfItsMusicTime)
+{
+    // The show's own content: the orbit at 10 frames a second, so that
+    // neighbouring frames differ clearly.
+    const fs::path content(VROK_RUN_DIR);
+    ASSERT_TRUE(fs::exists(content / "ridazu.rar")) << "the show's content is built into " << content;
+    const std::string size = " --size 320x240";
+    ASSERT_EQ(run("--video " + quoted(dir / "clip.mp4") + " --from 18000 --to 19000 --fps 10" + size, content).status, 0);
+    std::string times;
+    for (int k = 0; k < 10; ++k)
+        times += " --time " + std::to_string(18000 + 100 * k);
+    ASSERT_EQ(run(times + " --out " + quoted(dir / "stills") + size, content).status, 0);
+
+    DecodedVideo video;
+    std::string error;
+    ASSERT_TRUE(decodeVideo((dir / "clip.mp4").string(), video, error)) << error;
+    EXPECT_EQ(video.videoCodec, "h264");
+    EXPECT_EQ(video.audioCodec, "aac");
+    EXPECT_EQ(video.pixelFormat, "yuv420p");
+    EXPECT_EQ(video.fps, 10);
+    ASSERT_EQ(video.pictures.size(), 10u);
+    std::vector<Image> stills(10);
+    for (int k = 0; k < 10; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%06d.png", 18000 + 100 * k);
+        ASSERT_TRUE(readPng((dir / "stills" / name).string(), stills[static_cast<std::size_t>(k)])) << name;
+    }
+    // PSNR over all channels: the codec's loss spreads over the picture, so
+    // an average measure suits it. Each frame must match its own still
+    // closely and its neighbours' clearly less.
+    for (std::size_t k = 0; k < 10; ++k) {
+        const double own = psnr(video.pictures[k], stills[k]);
+        std::printf("frame %zu: %.1f dB against its still\n", k, own);
+        EXPECT_GT(own, 35.0) << "frame " << k;
+        for (const std::size_t other : {k - 1, k + 1}) {
+            if (other < 10) {
+                EXPECT_GT(own, psnr(video.pictures[k], stills[other]) + 3.0) << "frame " << k << " against " << other;
+            }
+        }
+    }
+}
+
+TEST_F(Export, SoundStartsAtTheFirstFrameAndLastsAsLongAsThePictures)
+{
+    const std::uint32_t from = 700;
+    ASSERT_EQ(run("--video " + quoted(dir / "clip.mp4") + " --from 700 --to 2000 --fps 25 --size 64x48").status, 0);
+    DecodedVideo video;
+    std::string error;
+    ASSERT_TRUE(decodeVideo((dir / "clip.mp4").string(), video, error)) << error;
+    EXPECT_EQ(video.sampleRate, 44100);
+    EXPECT_EQ(video.channels, 2);
+    EXPECT_EQ(video.pictures.size(), 33u);
+    const double soundSeconds = static_cast<double>(video.left.size()) / video.sampleRate;
+    EXPECT_NEAR(soundSeconds, 1.3, 0.001);
+    EXPECT_LT(std::abs(soundSeconds - video.videoSeconds), 1.0 / 25);
+
+    float peak = 0;
+    for (const float v : video.left)
+        peak = std::max(peak, std::abs(v));
+    ASSERT_GT(peak, 0.1f);
+    std::size_t onset = 0;
+    while (onset < video.left.size() && std::abs(video.left[onset]) < peak / 2)
+        ++onset;
+    const double onsetMs = 1000.0 * onset / video.sampleRate;
+    std::printf("the note starts %.2f ms into the sound track\n", onsetMs);
+    EXPECT_NEAR(onsetMs, kEventMs - from, 2.0) << "the note starts at " << kEventMs << " ms of music";
+}
+
+TEST_F(Export, SameCommandSameBytes)
+{
+    const std::string arguments = " --from 3000 --to 5000 --fps 15 --size 96x72";
+    ASSERT_EQ(run("--video " + quoted(dir / "a.mp4") + arguments).status, 0);
+    ASSERT_EQ(run("--video " + quoted(dir / "b.mp4") + arguments).status, 0);
+    const std::string a = slurp(dir / "a.mp4");
+    EXPECT_GT(a.size(), 1000u);
+    EXPECT_TRUE(a == slurp(dir / "b.mp4")) << "two runs gave different files";
+}
+
+TEST_F(Export, FramesFolderHoldsTheStillsOfTheFrameTimes)
+{
+    ASSERT_EQ(run("--frames " + quoted(dir / "frames") + " --from 39900 --to 40150 --fps 20 --size 80x60").status, 0);
+    std::string times;
+    for (const int t : {39900, 39950, 40000, 40050, 40100})
+        times += " --time " + std::to_string(t);
+    ASSERT_EQ(run(times + " --out " + quoted(dir / "stills") + " --size 80x60").status, 0);
+    const int stillTimes[] = {39900, 39950, 40000, 40050, 40100};
+    for (int n = 0; n < 5; ++n) {
+        char frame[32], still[32];
+        std::snprintf(frame, sizeof frame, "%06d.png", n);
+        std::snprintf(still, sizeof still, "%06d.png", stillTimes[n]);
+        EXPECT_EQ(slurp(dir / "frames" / frame), slurp(dir / "stills" / still)) << frame;
+    }
+    EXPECT_FALSE(fs::exists(dir / "frames" / "000005.png"));
+}
+
+TEST_F(Export, FailuresAreOneLineAndLeaveNoFile)
+{
+    fs::create_directories(dir / "out");
+    const std::string target = quoted(dir / "out" / "show.mp4");
+    const struct {
+        const char* what;
+        std::string arguments;
+        void (*spoil)(const fs::path& show);
+    } cases[] = {
+        {"a folder that does not exist", "--video " + quoted(dir / "none" / "show.mp4"), nullptr},
+        {"a folder as the file", "--video " + quoted(dir / "out"), nullptr},
+        {"an odd size", "--video " + target + " --size 65x48", nullptr},
+        {"an empty size", "--video " + target + " --size 0x0", nullptr},
+        {"no frames a second", "--video " + target + " --fps 0", nullptr},
+        {"too many frames a second", "--video " + target + " --fps 241", nullptr},
+        {"an empty range", "--video " + target + " --from 5000 --to 5000", nullptr},
+        {"a range past the end", "--video " + target + " --to 122001", nullptr},
+        {"two kinds of export", "--video " + target + " --null", nullptr},
+        {"no archive", "--video " + target + " --to 1000 --size 64x48",
+         [](const fs::path& show) { fs::remove(show / "ridazu.rar"); }},
+        {"a damaged tune", "--video " + target + " --to 1000 --size 64x48",
+         [](const fs::path& show) { std::ofstream(show / "zavora.xm") << "not a module"; }},
+        {"a folder as the tune", "--video " + target + " --to 1000 --size 64x48",
+         [](const fs::path& show) {
+             fs::remove(show / "zavora.xm");
+             fs::create_directory(show / "zavora.xm");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "show");
+        fs::create_directories(dir / "show");
+        ASSERT_FALSE(testarchive::write((dir / "show").string(), testarchive::members(), "ridazu.rar").empty());
+        ASSERT_TRUE(xm::writeModuleFile((dir / "show" / "zavora.xm").string(), eventTune()));
+        if (c.spoil != nullptr)
+            c.spoil(dir / "show");
+        const Outcome outcome = run(c.arguments);
+        EXPECT_NE(outcome.status, 0);
+        EXPECT_EQ(outcome.errorLines.size(), 1u) << (outcome.errorLines.empty() ? "" : outcome.errorLines.back());
+        EXPECT_FALSE(fs::exists(dir / "out" / "show.mp4"));
+        EXPECT_EQ(filesStartingWith(dir / "out", ".show.mp4"), 0) << "a temporary file was left";
+    }
+}
+
+TEST_F(Export, SigtermStopsItAndLeavesNoFile)
+{
+    fs::create_directories(dir / "out");
+    const fs::path errors = dir / "stderr.txt";
+    const std::string shell = "exec " + command("--video " + quoted(dir / "out" / "show.mp4") + " --size 320x240",
+                                                dir / "show") + " 2> " + quoted(errors);
+    pid_t pid = 0;
+    const char* argv[] = {"/bin/sh", "-c", shell.c_str(), nullptr};
+    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
+    // Wait until the export is under way: its temporary file exists.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (filesStartingWith(dir / "out", ".show.mp4") == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal, without cleaning up";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    const std::vector<std::string> errorLines = lines(errors);
+    ASSERT_EQ(errorLines.size(), 1u);
+    EXPECT_NE(errorLines[0].find("interrupted"), std::string::npos) << errorLines[0];
+    EXPECT_FALSE(fs::exists(dir / "out" / "show.mp4"));
+    EXPECT_EQ(filesStartingWith(dir / "out", ".show.mp4"), 0);
+}
+
+}  // namespace

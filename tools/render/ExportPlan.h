@@ -1,0 +1,31 @@
+// What an export renders: frame n shows music time from + floor(n * 1000 /
+// fps) ms, and the sound track starts at the sample that plays at `from`.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct ExportPlan {
+    enum class Kind {
+        video,   // an MP4 file with the tune, at `target`
+        frames,  // numbered PNG files, 000000.png on, in the folder `target`
+        null,    // rendered and read back, then dropped: for measuring
+    };
+    Kind kind = Kind::null;
+    std::string target;
+    int fps = 30;
+    std::uint32_t from = 0;     // ms of music, included
+    std::uint32_t to = 122000;  // ms of music, excluded
+};
+
+inline constexpr int kSoundRate = 44100;  // sample frames a second, stereo
+
+// Frames in [from, to): those whose time lies before `to`.
+std::int64_t frameCount(const ExportPlan& plan);
+// The music time of frame n.
+std::uint32_t frameTime(const ExportPlan& plan, std::int64_t n);
+// The sample frame of the tune that plays at music time `ms`, rounded.
+std::int64_t sampleAt(std::uint32_t ms);
+// Sample frames of the sound track that go with the first `frames` video
+// frames; the whole track is as long as [from, to), within one sample.
+std::int64_t soundSamplesFor(const ExportPlan& plan, std::int64_t frames);

@@ -1,0 +1,45 @@
+// The show on the headless back end with the silent sound back end: its own
+// start-up, then one pass of the main loop for each music time asked, the
+// same code path as the live show. Runs on the thread that owns the GL
+// context (the one that called start).
+#pragma once
+
+#include "tools/render/Png.h"
+
+#include <cstdint>
+#include <string>
+
+class Demo;
+
+class ShowRenderer {
+public:
+    ShowRenderer() = default;
+    ShowRenderer(const ShowRenderer&) = delete;
+    ShowRenderer& operator=(const ShowRenderer&) = delete;
+    ~ShowRenderer();
+
+    // Answers the settings dialog with the size (windowed) and starts the
+    // show from the working directory. False when the show did not start:
+    // its message box has then gone to stderr as its one line, or `error`
+    // says why.
+    [[nodiscard]] bool start(int width, int height, std::string& error);
+
+    // One main-loop pass with the music clock at t.
+    void pass(std::uint32_t t);
+
+    // The finished back buffer: 4 bytes a pixel, B G R A, bottom row first.
+    void readBgra(std::uint8_t* out) const;
+    // The same as RGB, top row first.
+    Image readRgb() const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    Demo* demo_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// RGB, top row first, from B G R A bottom row first.
+Image bgraToRgb(const std::uint8_t* bgra, int width, int height);

@@ -1,6 +1,7 @@
 // vrok-render's exports as a user runs them: frames exact to the stills of
 // their music times, the tune in step with them, the same bytes every time,
 // and every failure one line on stderr that leaves no file behind.
+#include "tests/render/ToolRun.h"
 #include "tests/render/VideoDecode.h"
 #include "tests/support/TestArchive.h"
 #include "tools/render/ExportPlan.h"
@@ -28,19 +29,6 @@ extern char** environ;
 namespace {
 
 constexpr std::uint32_t kEventMs = 1200;  // the test tune's one note starts here
-
-struct Outcome {
-    int status = -1;  // exit code, or 128 + signal
-    std::vector<std::string> errorLines;
-};
-
-std::string slurp(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 // Silence, then from row 10 (120 ms a row) a loud square wave that holds.
 xm::Module eventTune()
@@ -90,23 +78,9 @@ protected:
 
     Outcome run(const std::string& arguments, const fs::path& showDir) const
     {
-        const fs::path errors = dir / "stderr.txt";
-        const int raw = std::system((command(arguments, showDir) + " 2> \"" + errors.string() + "\"").c_str());
-        Outcome outcome;
-        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        outcome.errorLines = lines(errors);
-        return outcome;
+        return runTool(command(arguments, showDir), dir / "stderr.txt");
     }
     Outcome run(const std::string& arguments) const { return run(arguments, dir / "show"); }
-
-    static std::vector<std::string> lines(const fs::path& path)
-    {
-        std::vector<std::string> result;
-        std::ifstream file(path);
-        for (std::string line; std::getline(file, line);)
-            result.push_back(line);
-        return result;
-    }
 
     // Files in `folder` whose names start with `prefix`.
     static int filesStartingWith(const fs::path& folder, const std::string& prefix)
@@ -311,7 +285,7 @@ TEST_F(Export, SigtermStopsItAndLeavesNoFile)
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal, without cleaning up";
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
-    const std::vector<std::string> errorLines = lines(errors);
+    const std::vector<std::string> errorLines = fileLines(errors);
     ASSERT_EQ(errorLines.size(), 1u);
     EXPECT_NE(errorLines[0].find("interrupted"), std::string::npos) << errorLines[0];
     EXPECT_FALSE(fs::exists(dir / "out" / "show.mp4"));

@@ -1,6 +1,7 @@
 // vrok-render as a command, on the small archive of flat colours: the same
 // command gives the same bytes, and a failure is one line on stderr with a
 // non-zero exit.
+#include "tests/render/ToolRun.h"
 #include "tests/support/TestArchive.h"
 #include "tools/render/Png.h"
 
@@ -16,19 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::vector<std::string> errorLines;
-};
-
-std::string slurp(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 class RenderTool : public ::testing::Test {
 protected:
@@ -46,15 +34,7 @@ protected:
 
     Outcome render(const std::string& arguments)
     {
-        const fs::path errors = dir / "stderr.txt";
-        const std::string command = std::string("\"") + VROK_RENDER + "\" " + arguments + " 2> \"" + errors.string() + "\"";
-        Outcome run;
-        const int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream file(errors);
-        for (std::string line; std::getline(file, line);)
-            run.errorLines.push_back(line);
-        return run;
+        return runTool(std::string("\"") + VROK_RENDER + "\" " + arguments, dir / "stderr.txt");
     }
 
     void TearDown() override { fs::remove_all(dir); }

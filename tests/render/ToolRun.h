@@ -1,0 +1,43 @@
+// Running a tool as a user does, from the tests: its exit code and the lines
+// it wrote to stderr.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+struct Outcome {
+    int status = -1;  // the exit code; -1 when it did not exit
+    std::vector<std::string> errorLines;
+};
+
+inline std::vector<std::string> fileLines(const std::filesystem::path& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+inline std::string slurp(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// Runs `command` through the shell with stderr into `errors`.
+inline Outcome runTool(const std::string& command, const std::filesystem::path& errors)
+{
+    const int raw = std::system((command + " 2> \"" + errors.string() + "\"").c_str());
+    Outcome outcome;
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.errorLines = fileLines(errors);
+    return outcome;
+}

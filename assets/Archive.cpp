@@ -44,18 +44,24 @@ struct Streams {
     }
 };
 
-bool readHeaderAt(ar_stream* stream, off64_t offset, rarfmt::FileHeader& out, bool& crcOk) {
-    std::uint8_t block[0xFFFF];
-    if (!ar_seek(stream, offset, SEEK_SET)) return false;
-    if (ar_read(stream, block, rarfmt::kBlockBaseSize) != rarfmt::kBlockBaseSize) return false;
-    std::size_t headSize = static_cast<std::size_t>(block[5] | (block[6] << 8));
-    if (headSize < rarfmt::kBlockBaseSize) return false;
-    std::size_t rest = headSize - rarfmt::kBlockBaseSize;
-    if (ar_read(stream, block + rarfmt::kBlockBaseSize, rest) != rest) return false;
-    crcOk = rarfmt::headerCrcMatches(block, headSize);
-    if (!rarfmt::readFileHeader(block, headSize, out)) return false;
-    out.offset = static_cast<std::uint64_t>(offset);
-    return true;
+// The member headers of the archive, read through `stream` up to the end or
+// to the first damaged block.
+rarfmt::Listing walkHeaders(ar_stream* stream) {
+    if (!ar_seek(stream, 0, SEEK_END)) return rarfmt::listArchive(nullptr, 0);
+    const off64_t length = ar_tell(stream);
+    return rarfmt::listArchive(
+        [stream](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+            return ar_seek(stream, static_cast<off64_t>(offset), SEEK_SET) && ar_read(stream, out, count) == count;
+        },
+        length < 0 ? 0 : static_cast<std::uint64_t>(length));
+}
+
+// A failure that names what stood in the way: the damaged member where the
+// walk stopped, or the archive itself.
+ArchiveBlock blockedBy(const rarfmt::Listing& listing, const char* archiveLabel) {
+    ArchiveBlock none;
+    none.damaged = listing.problemMember.empty() ? archiveLabel : listing.problemMember;
+    return none;
 }
 
 // Unpacks exactly `size` bytes. The block grows with what actually comes
@@ -69,7 +75,7 @@ ArchiveBlock unpackCurrent(ar_archive* archive, std::uint32_t size) {
     while (data != nullptr) {
         if (!ar_entry_uncompress(archive, data.get() + done, capacity - done)) return {};
         done = capacity;
-        if (done == size) return ArchiveBlock{std::move(data), size};
+        if (done == size) return ArchiveBlock{std::move(data), size, {}};
         std::uint32_t grown = capacity > size / 2 ? size : capacity * 2;
         std::unique_ptr<std::uint8_t[]> larger(new (std::nothrow) std::uint8_t[grown]);
         if (larger != nullptr) std::memcpy(larger.get(), data.get(), done);
@@ -79,34 +85,57 @@ ArchiveBlock unpackCurrent(ar_archive* archive, std::uint32_t size) {
     return {};
 }
 
-ArchiveBlock extractMember(Streams& streams, const char* name, std::string* storedName) {
-    if (streams.data == nullptr || streams.headers == nullptr || name == nullptr) return {};
+// The members are first walked by their headers alone, with the same rules
+// as the inspector's listing: a member is only taken from before the first
+// damaged block, and when the name is not found before it, the damaged
+// member (or the archive) is what the failure names.
+ArchiveBlock extractMember(Streams& streams, const char* name, const char* archiveLabel, std::string* storedName) {
+    if (name == nullptr) return {};
+    if (streams.data == nullptr || streams.headers == nullptr) {
+        ArchiveBlock none;
+        none.damaged = archiveLabel;
+        return none;
+    }
+    const rarfmt::Listing listing = walkHeaders(streams.headers);
+    if (listing.members.empty()) return listing.problem.empty() ? ArchiveBlock{} : blockedBy(listing, archiveLabel);
     QuietLibrary quiet;
     ar_archive* archive = ar_open_rar_archive(streams.data);
-    if (archive == nullptr) return {};
+    if (archive == nullptr) return blockedBy({}, archiveLabel);
     ArchiveBlock result;
-    while (ar_parse_entry(archive)) {
+    std::size_t next = 0;  // the listed member the library's walk should meet next
+    bool found = false;
+    while (next < listing.members.size() && ar_parse_entry(archive)) {
+        // The library passes over some members (folders) that the headers list.
+        const auto offset = static_cast<std::uint64_t>(ar_entry_get_offset(archive));
+        while (next < listing.members.size() && listing.members[next].offset < offset) ++next;
+        if (next == listing.members.size() || listing.members[next].offset != offset) break;
+        const rarfmt::FileHeader& header = listing.members[next];
+        ++next;
         // Copied at once: unpacking a solid member re-parses earlier entries,
         // which frees the library's name.
         const char* nameNow = ar_entry_get_name(archive);
-        bool named = nameNow != nullptr;
-        std::string unpackedName = named ? nameNow : "";
-        rarfmt::FileHeader header;
-        bool crcOk = false;
-        if (!readHeaderAt(streams.headers, ar_entry_get_offset(archive), header, crcOk)) break;
-        bool matches = memberNamesMatch(header.name.c_str(), name) || memberNamesMatch(unpackedName.c_str(), name);
-        if (!matches) continue;
-        if (crcOk && rarfmt::unpackRefusal(header) == nullptr && ar_entry_get_size(archive) == header.unpSize) {
+        const std::string unpackedName = nameNow != nullptr ? nameNow : "";
+        if (!memberNamesMatch(header.name.c_str(), name) && !memberNamesMatch(unpackedName.c_str(), name)) continue;
+        found = true;
+        if (!header.truncated && rarfmt::unpackRefusal(header) == nullptr &&
+            ar_entry_get_size(archive) == header.unpSize) {
             ArchiveBlock block = unpackCurrent(archive, static_cast<std::uint32_t>(header.unpSize));
             if (block.data != nullptr && rarfmt::crc32Of(block.data.get(), block.size) == header.fileCrc) {
                 result = std::move(block);
-                if (storedName != nullptr) *storedName = named ? unpackedName : header.name;
+                if (storedName != nullptr) *storedName = unpackedName.empty() ? header.name : unpackedName;
             }
         }
         break;
     }
     ar_close_archive(archive);
-    return result;
+    if (found) return result;
+    if (next < listing.members.size()) {
+        // The library could not walk on where the headers looked sound.
+        ArchiveBlock none;
+        none.damaged = listing.members[next].name;
+        return none;
+    }
+    return listing.problem.empty() ? ArchiveBlock{} : blockedBy(listing, archiveLabel);
 }
 
 }  // namespace
@@ -128,7 +157,7 @@ ArchiveBlock extractFromArchive(const char* name, const char* archivePath, std::
     Streams streams;
     streams.data = ar_open_file(archivePath);
     streams.headers = ar_open_file(archivePath);
-    return extractMember(streams, name, storedName);
+    return extractMember(streams, name, archivePath, storedName);
 }
 
 ArchiveBlock loadFromArchiveMemory(const char* name, const std::uint8_t* archive, std::size_t length) {
@@ -136,5 +165,5 @@ ArchiveBlock loadFromArchiveMemory(const char* name, const std::uint8_t* archive
     Streams streams;
     streams.data = ar_open_memory(archive, length);
     streams.headers = ar_open_memory(archive, length);
-    return extractMember(streams, name, nullptr);
+    return extractMember(streams, name, "archive", nullptr);
 }

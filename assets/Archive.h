@@ -13,6 +13,11 @@ inline constexpr const char* kArchiveName = "ridazu.rar";
 struct ArchiveBlock {
     std::unique_ptr<std::uint8_t[]> data;  // null on failure
     std::uint32_t size = 0;                // 0 on failure
+    // On failure, what stood in the way when it was not simply the member
+    // asked for: the stored name of a damaged member before it, or the
+    // archive's path when the archive itself cannot be read. Empty when the
+    // member asked for is missing or is itself damaged.
+    std::string damaged;
 };
 
 // True when two member names are equal ignoring letter case, with '/', '\'
@@ -20,8 +25,8 @@ struct ArchiveBlock {
 bool memberNamesMatch(const char* a, const char* b);
 
 // Opens `archivePath` anew, takes the first member whose stored name matches
-// `name`, unpacks exactly its size and checks its CRC-32. On any failure:
-// no block and size 0, silently.
+// `name` before any damaged block, unpacks exactly its size and checks its
+// CRC-32. On any failure: no block and size 0, silently.
 [[nodiscard]] ArchiveBlock loadFromArchive(const char* name, const char* archivePath = kArchiveName);
 
 // The same, also giving the stored name of the member it took, with '/'

@@ -29,7 +29,7 @@ Texture* loadTexture(const char* name, int edge, int components, bool clamp) {
     std::size_t needed = static_cast<std::size_t>(edge) * static_cast<std::size_t>(edge) *
                          static_cast<std::size_t>(components);
     if (block.data == nullptr || block.size < needed) {
-        recordFailure(name);
+        recordFailure(block.damaged.empty() ? name : block.damaged.c_str());
         return new Texture(nullptr, edge, components, clamp);
     }
     // The block is released on return; the texture keeps its own copy.
@@ -48,7 +48,7 @@ Mesh* loadMesh(const char* name) {
     std::string problem;
     if (block.data == nullptr ||
         !readMeshText(reinterpret_cast<const char*>(block.data.get()), block.size, text, problem)) {
-        recordFailure(name);
+        recordFailure(block.damaged.empty() ? name : block.damaged.c_str());
         return new Mesh(MeshText{});
     }
     return new Mesh(std::move(text));

@@ -90,54 +90,72 @@ const char* unpackRefusal(const FileHeader& header) {
     return nullptr;
 }
 
-Listing listArchive(const std::uint8_t* archive, std::size_t length) {
+Listing listArchive(const BlockSource& source, std::uint64_t length) {
     Listing listing;
-    if (length < sizeof kMarker || std::memcmp(archive, kMarker, sizeof kMarker) != 0) {
-        bool rar5 = length >= sizeof kRar5Marker && std::memcmp(archive, kRar5Marker, sizeof kRar5Marker) == 0;
+    std::uint8_t block[0x10000];
+    if (length < sizeof kMarker || !source(0, block, sizeof kMarker) ||
+        std::memcmp(block, kMarker, sizeof kMarker) != 0) {
+        bool rar5 = length >= sizeof kRar5Marker && source(0, block, sizeof kRar5Marker) &&
+                    std::memcmp(block, kRar5Marker, sizeof kRar5Marker) == 0;
         listing.problem = rar5 ? "RAR 5 archive" : "not a RAR archive";
         return listing;
     }
     std::uint64_t pos = sizeof kMarker;
     while (pos < length) {
-        const std::uint8_t* block = archive + pos;
-        std::size_t left = static_cast<std::size_t>(length - pos);
-        if (left < kBlockBaseSize || u16At(block + 5) < kBlockBaseSize || u16At(block + 5) > left) {
+        const std::uint64_t left = length - pos;
+        if (left < kBlockBaseSize || !source(pos, block, kBlockBaseSize) || u16At(block + 5) < kBlockBaseSize ||
+            u16At(block + 5) > left || !source(pos, block, u16At(block + 5))) {
             listing.problem = "truncated block header";
             return listing;
         }
+        const std::size_t headSize = u16At(block + 5);
+        FileHeader header;
+        const bool isFile = block[2] == kFileBlock && readFileHeader(block, headSize, header);
+        if (isFile) listing.problemMember = header.name;
         // Other blocks (old sub-blocks, for one) may cover their data with their CRC.
         bool checked = block[2] == kArchiveBlock || block[2] == kFileBlock;
-        if (checked && !headerCrcMatches(block, left)) {
+        if (checked && !headerCrcMatches(block, headSize)) {
             listing.problem = "damaged block header";
             return listing;
         }
         std::uint16_t flags = u16At(block + 3);
-        std::uint64_t next = pos + u16At(block + 5);
+        std::uint64_t next = pos + headSize;
         if (flags & kLongBlock) {
-            if (u16At(block + 5) < kBlockBaseSize + 4) {
+            if (headSize < kBlockBaseSize + 4) {
                 listing.problem = "truncated block header";
                 return listing;
             }
             next += u32At(block + 7);
         }
         if (block[2] == kArchiveBlock) listing.archiveFlags = flags;
-        FileHeader header;
         if (block[2] == kFileBlock) {
-            if (!readFileHeader(block, left, header)) {
+            if (!isFile) {
                 listing.problem = "damaged file header";
                 return listing;
             }
             header.offset = pos;
             next = pos + header.headSize + header.packSize;
-            listing.members.push_back(std::move(header));
+            header.truncated = next > length;
+            listing.members.push_back(header);
         }
         if (next > length) {
             listing.problem = "truncated member data";
             return listing;
         }
+        listing.problemMember.clear();
         pos = next;
     }
     return listing;
+}
+
+Listing listArchive(const std::uint8_t* archive, std::size_t length) {
+    return listArchive(
+        [archive, length](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+            if (offset > length || count > length - offset) return false;
+            std::memcpy(out, archive + offset, count);
+            return true;
+        },
+        length);
 }
 
 }  // namespace rarfmt

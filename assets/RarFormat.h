@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ struct FileHeader {
     std::uint8_t method = 0;
     std::uint32_t attributes = 0;
     std::string name;  // stored bytes up to the first zero (the 8-bit part of a Unicode name)
+    bool truncated = false;  // its packed data runs past the end of the archive
 
     bool isFolder() const { return (flags & kFileDictionaryMask) == kFileDictionaryMask; }
 };
@@ -79,11 +81,22 @@ struct Listing {
     std::uint16_t archiveFlags = 0;
     std::vector<FileHeader> members;  // folders included, in archive order
     std::string problem;              // empty when the walk reached the end cleanly
+    // The stored name of the member whose block the walk stopped at, when
+    // that block is a file header with a readable name; else empty (the
+    // archive itself is at fault).
+    std::string problemMember;
 };
 
-// Walks the blocks from the marker to the end of the bytes. Stops at the
-// first block that does not fit or whose header CRC is wrong, and says so
-// in `problem`; what was read before stays listed.
+// Copies `count` bytes from `offset` of an archive into `out`; false when
+// they cannot be read.
+using BlockSource = std::function<bool(std::uint64_t offset, std::uint8_t* out, std::size_t count)>;
+
+// Walks the blocks from the marker to the end of an archive of `length`
+// bytes, reading only block headers. Stops at the first block that does not
+// fit or whose header CRC is wrong, and says so in `problem`; what was read
+// before stays listed.
+Listing listArchive(const BlockSource& source, std::uint64_t length);
+// The same over bytes in memory.
 Listing listArchive(const std::uint8_t* archive, std::size_t length);
 
 }  // namespace rarfmt

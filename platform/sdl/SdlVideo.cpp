@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -29,6 +31,7 @@ struct VideoState {
     SDL_DisplayMode mode{};  // the mode asked last, valid while fullscreenAsked
     int cursorCount = 0;     // ShowCursor's display counter; shown while >= 0
     sdlhooks::MessageBoxHook messageBoxHook;
+    const char* problem = nullptr;  // why video could not start, for the messages
 };
 
 VideoState& video()
@@ -73,6 +76,27 @@ void fillRecord(const SDL_DisplayMode& mode, DEVMODEA* record)
     record->dmDisplayFrequency = static_cast<DWORD>(mode.refresh_rate);
 }
 
+// SDL tries one video driver after another; the libraries behind the ones
+// that cannot start here print their complaints to stderr (Wayland's, when
+// no compositor runs). The failure that matters reaches the user through
+// the show's own messages, so stderr is quiet meanwhile.
+int initVideoQuietly()
+{
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && sink >= 0)
+        dup2(sink, STDERR_FILENO);
+    const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (saved >= 0 && sink >= 0)
+        dup2(saved, STDERR_FILENO);
+    if (sink >= 0)
+        close(sink);
+    if (saved >= 0)
+        close(saved);
+    return result;
+}
+
 }  // namespace
 
 namespace sdlbackend {
@@ -84,8 +108,18 @@ bool startVideo()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The screen saver is held off by the windows themselves (see createSdlWindow).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (initVideoQuietly() != 0) {
+        video().problem = "no display";
         return false;
+    }
+    // Without a display SDL falls back to drawing into memory, where nobody
+    // would see the show; that driver is used only when asked for by name.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (swapNeedsFinish() && (asked == nullptr || std::strcmp(asked, SDL_GetCurrentVideoDriver()) != 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        video().problem = "no display: DISPLAY and WAYLAND_DISPLAY are not set";
+        return false;
+    }
     if (!video().atExitInstalled) {
         std::atexit(stopVideo);
         video().atExitInstalled = true;
@@ -185,8 +219,11 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
     SDL_Window* parent = nullptr;
     if (auto* record = sdlbackend::recordFor(owner))
         parent = record->window;
-    if (SDL_ShowSimpleMessageBox(flags, caption ? caption : "", text ? text : "", parent) != 0)
-        std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    if (SDL_ShowSimpleMessageBox(flags, caption ? caption : "", text ? text : "", parent) != 0) {
+        // Nowhere to show it: one line on stderr, with the reason when known.
+        std::fprintf(stderr, "%s: %s%s%s%s\n", caption ? caption : "", text ? text : "",
+                     video().problem ? " (" : "", video().problem ? video().problem : "", video().problem ? ")" : "");
+    }
     return IDOK;
 }
 

@@ -4,6 +4,8 @@
 
 #include "AssetTestSupport.h"
 
+#include <functional>
+
 using namespace assettest;
 
 namespace {
@@ -123,6 +125,47 @@ TEST(ArchiveDamage, AnUndamagedMemberAfterAnEncipheredOneStillLoads) {
     patchMember(bytes, 0, [](std::uint8_t* h) { h[3] |= rarfmt::kFileEnciphered; });
     EXPECT_EQ(loadFromArchiveMemory("secret.raw", bytes.data(), bytes.size()).data, nullptr);
     EXPECT_NE(loadFromArchiveMemory("plain.raw", bytes.data(), bytes.size()).data, nullptr);
+}
+
+// What the show's loader, the inspector's listing and its check say of one
+// damaged archive agree, and a failure names the damaged block rather than
+// the member asked for after it.
+TEST(ArchiveDamage, LoaderListingAndCheckAgreeAndNameTheDamage) {
+    const Bytes three = archiveOf({{"a.raw", kData}, {"b.raw", kData}, {"c.raw", kData}});
+    const struct {
+        const char* what;
+        std::function<void(Bytes&)> spoil;
+        bool loads[3];          // a.raw, b.raw, c.raw
+        const char* damaged[3];  // what each failure names; "" for the member itself, "*" for the archive
+    } cases[] = {
+        {"huge packed size of b",
+         [](Bytes& b) { patchMember(b, 1, [](std::uint8_t* h) { h[7] = 0x00, h[8] = 0xFF, h[9] = 0xFF, h[10] = 0xFF; }); },
+         {true, false, false},
+         {"", "", "b.raw"}},
+        {"header CRC of b",
+         [](Bytes& b) { b[rarfmt::listArchive(b.data(), b.size()).members[1].offset] ^= 0x01; },
+         {true, false, false},
+         {"", "b.raw", "b.raw"}},
+        {"archive header CRC", [](Bytes& b) { b[7] ^= 0x01; }, {false, false, false}, {"*", "*", "*"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = three;
+        c.spoil(bytes);
+        const std::string path = tempPath("agree.rar");
+        writeBytes(path, bytes);
+        const rarfmt::Listing listing = rarfmt::listArchive(bytes.data(), bytes.size());
+        EXPECT_FALSE(listing.problem.empty()) << "the listing must refuse what the loader refuses";
+        const char* names[] = {"a.raw", "b.raw", "c.raw"};
+        for (int m = 0; m < 3; ++m) {
+            const ArchiveBlock block = loadFromArchive(names[m], path.c_str());
+            EXPECT_EQ(block.data != nullptr, c.loads[m]) << names[m];
+            if (c.loads[m])
+                continue;
+            const std::string expected = std::string(c.damaged[m]) == "*" ? path : c.damaged[m];
+            EXPECT_EQ(block.damaged, expected) << names[m];
+        }
+    }
 }
 
 }  // namespace

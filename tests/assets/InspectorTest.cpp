@@ -4,7 +4,11 @@
 
 #include "AssetTestSupport.h"
 
+#include "assets/RarFormat.h"
+
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -48,7 +52,7 @@ TEST(Inspector, ListShowsEveryMemberWithItsHeaderFields) {
     Result listed = run({"list", fixture("test_v2.rar")});
     EXPECT_EQ(listed.status, 0) << listed.err;
     EXPECT_EQ(lineCount(listed.out), 8);
-    EXPECT_NE(listed.out.find("p0.bin                           16384     16384  stored   2.0  10751aba"),
+    EXPECT_NE(listed.out.find("p0.bin                            16384      16384  stored   2.0  10751aba"),
               std::string::npos)
         << listed.out;
     EXPECT_NE(run({"list", fixture("rar202-comment-psw.rar")}).out.find("(enciphered)"), std::string::npos);
@@ -168,3 +172,126 @@ TEST(Inspector, CheckWantsEveryShowMemberAtItsSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PNG of a few bytes whose header claims `edge` x `edge` RGB.
+Bytes claimedPng(std::uint32_t edge) {
+    const auto chunk = [](const char* type, const Bytes& data) {
+        Bytes out = {static_cast<std::uint8_t>(data.size() >> 24), static_cast<std::uint8_t>(data.size() >> 16),
+                     static_cast<std::uint8_t>(data.size() >> 8), static_cast<std::uint8_t>(data.size())};
+        Bytes crcInput(type, type + 4);
+        crcInput.insert(crcInput.end(), data.begin(), data.end());
+        out.insert(out.end(), crcInput.begin(), crcInput.end());
+        const std::uint32_t crc = rarfmt::crc32Of(crcInput.data(), crcInput.size());
+        for (int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(crc >> shift));
+        return out;
+    };
+    Bytes header;
+    for (int shift : {24, 16, 8, 0}) header.push_back(static_cast<std::uint8_t>(edge >> shift));
+    header.insert(header.end(), header.begin(), header.end());
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const Bytes& part : {chunk("IHDR", header), chunk("IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01}),
+                              chunk("IEND", {})})
+        png.insert(png.end(), part.begin(), part.end());
+    return png;
+}
+
+long peakKiB() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+TEST(Inspector, InputsThatAreNoFilesOrEndlessGiveOneLine) {
+    const std::string folder = ::testing::TempDir();
+    const std::string fifo = tempPath("inspector.fifo");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& input : {folder, std::string("/dev/zero"), fifo}) {
+        for (const inspector::Args& args : std::vector<inspector::Args>{
+                 {"list", input}, {"check", input}, {"extract", input, "a.raw", "-o", tempPath("none")},
+                 {"mesh", input}, {"raw2png", input, "4", "3", tempPath("none.png")}, {"png2raw", input, tempPath("none.raw")}}) {
+            const Result result = run(args);
+            EXPECT_EQ(result.status, 1) << args[0] << " " << input;
+            EXPECT_EQ(lineCount(result.err), 1) << args[0] << " " << input << ": " << result.err;
+            EXPECT_NE(result.err.find("not a regular file"), std::string::npos) << result.err;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(tempPath("none.png")));
+    EXPECT_FALSE(std::filesystem::exists(tempPath("none.raw")));
+}
+
+TEST(Inspector, Png2RawChecksTheClaimedSizeBeforeMakingThePicture) {
+    const std::string png = tempPath("claims.png"), raw = tempPath("claims.raw");
+    std::filesystem::remove(raw);
+    writeBytes(png, claimedPng(32768));
+    EXPECT_LT(readBytes(png).size(), 100u);
+    const long before = peakKiB();
+    const Result huge = run({"png2raw", png, raw});
+    EXPECT_EQ(huge.status, 1);
+    EXPECT_EQ(lineCount(huge.err), 1) << huge.err;
+    EXPECT_LT(peakKiB() - before, 64 * 1024) << "KiB more at the peak for a 68-byte file";
+    EXPECT_FALSE(std::filesystem::exists(raw));
+    // One a side too many is refused the same way; a damaged one of a size it takes fails to decode.
+    writeBytes(png, claimedPng(inspector::kMaxRawEdge + 1));
+    EXPECT_EQ(run({"png2raw", png, raw}).status, 1);
+    writeBytes(png, claimedPng(64));
+    const Result damaged = run({"png2raw", png, raw});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(lineCount(damaged.err), 1) << damaged.err;
+    EXPECT_FALSE(std::filesystem::exists(raw));
+}
+
+TEST(Inspector, ExtractNeverWritesThroughALinkAndKeepsWhatIsThere) {
+    const std::string archive = tempPath("links.rar");
+    writeBytes(archive, archiveOf({{"texture/chat.raw", bytesOf("cat")}, {"plain.raw", bytesOf("new")}}));
+    const std::string folder = tempPath("links_out"), outside = tempPath("links_outside");
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(outside);
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directory_symlink(outside, folder + "/texture");
+    writeBytes(outside + "/target.raw", bytesOf("keep"));
+    std::filesystem::create_symlink(outside + "/target.raw", folder + "/plain.raw");
+
+    const Result throughFolder = run({"extract", archive, "texture_chat.raw", "-o", folder});
+    EXPECT_EQ(throughFolder.status, 1);
+    EXPECT_EQ(lineCount(throughFolder.err), 1) << throughFolder.err;
+    EXPECT_FALSE(std::filesystem::exists(outside + "/chat.raw")) << "written through the linked folder";
+
+    const Result kept = run({"extract", archive, "plain.raw", "-o", folder});
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_NE(kept.err.find("--force"), std::string::npos) << kept.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/plain.raw"));
+
+    const Result forced = run({"extract", archive, "plain.raw", "-o", folder, "--force"});
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_FALSE(std::filesystem::is_symlink(folder + "/plain.raw")) << "the link itself is replaced";
+    EXPECT_EQ(readBytes(folder + "/plain.raw"), bytesOf("new"));
+    EXPECT_EQ(readBytes(outside + "/target.raw"), bytesOf("keep")) << "written through the link";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file was left: " << entry.path();
+}
+
+TEST(Inspector, ListEscapesControlBytesAndKeepsColumnsForTenDigitSizes) {
+    Bytes bytes = archiveOf({{"esc\x1b[31m\r\n\x9b.raw", bytesOf("x")}, {"big.raw", bytesOf("y")}});
+    patchMember(bytes, 1, [](std::uint8_t* h) { h[7] = h[8] = h[9] = h[10] = 0xFF; });  // packed 4294967295
+    const std::string path = tempPath("names.rar");
+    writeBytes(path, bytes);
+    const Result listed = run({"list", path});
+    EXPECT_EQ(listed.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(listed.out.find('\r'), std::string::npos);
+    EXPECT_NE(listed.out.find("esc\\x1b[31m\\x0d\\x0a\\x9b.raw"), std::string::npos) << listed.out;
+    std::vector<std::string> lines;
+    std::istringstream text(listed.out);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << listed.out;
+    EXPECT_NE(lines[2].find("4294967295"), std::string::npos);
+    // The method column starts at the same place on every line.
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i].find("stored"), lines[0].find("method")) << lines[i];
+    EXPECT_NE(listed.err.find("big.raw"), std::string::npos) << "the damaged member is named: " << listed.err;
+}

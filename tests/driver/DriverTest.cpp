@@ -3,6 +3,7 @@
 // for the sound library.
 #include "app/Demo.h"
 #include "app/MusicPlayer.h"
+#include "assets/RarFormat.h"
 #include "display/DemoWindow.h"
 #include "platform/headless/Headless.h"
 #include "tests/support/FakeSound.h"
@@ -28,6 +29,27 @@ std::string readFile(const fs::path& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+void flipByte(const fs::path& path, std::size_t at)
+{
+    std::string bytes = readFile(path);
+    bytes.at(at) ^= 0x01;
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Changes member `index`'s file header and seals its header CRC again.
+void patchHeader(const fs::path& path, std::size_t index, void (*change)(std::uint8_t*))
+{
+    std::string text = readFile(path);
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    const rarfmt::Listing listing = rarfmt::listArchive(bytes.data(), bytes.size());
+    std::uint8_t* header = bytes.data() + listing.members.at(index).offset;
+    change(header);
+    const std::uint16_t crc = rarfmt::headerCrc(header, header[5] | (header[6] << 8));
+    header[0] = static_cast<std::uint8_t>(crc);
+    header[1] = static_cast<std::uint8_t>(crc >> 8);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 bool called(const std::string& call)
@@ -150,11 +172,35 @@ TEST_F(Driver, MusicFailuresShowTheMusicBox)
     }
 }
 
-TEST_F(Driver, MissingArchiveEndsStartUpNamingTheFirstMember)
+TEST_F(Driver, AnArchiveThatCannotBeReadOrIsDamagedIsNamedAsSuch)
 {
-    fs::remove(dir / "ridazu.rar");
-    expectEndedAtStartUp(WinMain(nullptr, nullptr, nullptr, 0));
-    expectBox("missing or damaged: loading.raw", "error");
+    // The archive is named when it is at fault; a member when it is.
+    const struct {
+        const char* what;
+        void (*spoil)(const fs::path& archive);
+        const char* named;
+    } cases[] = {
+        {"no archive", [](const fs::path& a) { fs::remove(a); }, "ridazu.rar"},
+        {"a folder", [](const fs::path& a) { fs::remove(a), fs::create_directory(a); }, "ridazu.rar"},
+        {"archive header CRC", [](const fs::path& a) { flipByte(a, 7); }, "ridazu.rar"},
+        {"second member's packed size",
+         [](const fs::path& a) {
+             // Its data would run past the end: the member itself is damaged,
+             // not the one after it that can no longer be reached.
+             patchHeader(a, 1, [](std::uint8_t* h) { h[8] = h[9] = h[10] = 0xFF; });
+         },
+         "texture_titre.raw"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless::reset();
+        fakesound::reset();
+        fs::remove_all(dir / "ridazu.rar");
+        ASSERT_FALSE(testarchive::write(dir.string(), testarchive::members(), "ridazu.rar").empty());
+        c.spoil(dir / "ridazu.rar");
+        expectEndedAtStartUp(WinMain(nullptr, nullptr, nullptr, 0));
+        expectBox(std::string("missing or damaged: ") + c.named, "error");
+    }
 }
 
 TEST_F(Driver, MissingMemberEndsStartUpNamingIt)

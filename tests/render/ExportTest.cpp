@@ -266,6 +266,22 @@ TEST_F(Export, FailuresAreOneLineAndLeaveNoFile)
     }
 }
 
+TEST_F(Export, AFullDiskIsOneLineAndLeavesNoFile)
+{
+    // A file size limit stands in for a full disk: writes past it fail.
+    const fs::path content(VROK_RUN_DIR);
+    fs::create_directories(dir / "out");
+    for (const std::string& output : {"--time 45000 --out " + quoted(dir / "out" / "frame.png"),
+                                      "--video " + quoted(dir / "out" / "show.mp4") + " --to 3000"}) {
+        SCOPED_TRACE(output);
+        const std::string limited = "ulimit -f 64; exec " + command(output + " --size 640x480", content);
+        const Outcome outcome = runTool("sh -c '" + limited + "'", dir / "stderr.txt");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.errorLines.size(), 1u) << (outcome.errorLines.empty() ? "" : outcome.errorLines[0]);
+        EXPECT_TRUE(fs::is_empty(dir / "out")) << "a file or a temporary file was left";
+    }
+}
+
 TEST_F(Export, SigtermStopsItAndLeavesNoFile)
 {
     fs::create_directories(dir / "out");

@@ -77,7 +77,7 @@ TEST_F(RenderTool, FailuresAreOneLineAndNonZero)
     const Outcome missing = render(showDir() + " --time 1 --out \"" + (dir / "x.png").string() + "\"");
     EXPECT_NE(missing.status, 0);
     ASSERT_EQ(missing.errorLines.size(), 1u);
-    EXPECT_NE(missing.errorLines[0].find("loading.raw"), std::string::npos) << missing.errorLines[0];
+    EXPECT_NE(missing.errorLines[0].find("ridazu.rar"), std::string::npos) << missing.errorLines[0];
     EXPECT_FALSE(fs::exists(dir / "x.png"));
 
     for (const char* arguments : {"", "--time soon", "--time 1 --size 0x0", "--time 1 --dir /nonexistent/show"}) {

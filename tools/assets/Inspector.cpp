@@ -5,11 +5,14 @@
 #include "assets/RarFormat.h"
 #include "assets/ShowMembers.h"
 
-#include <cstdio>
+#include "tools/files/AtomicFile.h"
+#include "tools/files/SafeFiles.h"
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
-#include <iterator>
+#include <unistd.h>
 
 namespace inspector {
 namespace {
@@ -24,8 +27,10 @@ const Command kCommands[] = {
     {"list", "list ARCHIVE\n  Every member: name, size, packed size, method, version, CRC-32, and why the\n"
              "  show would refuse it.",
      listArchive},
-    {"extract", "extract ARCHIVE NAME... [-o DIR]\n  Unpacks each member named as the show names it (case ignored, / \\ _ alike)\n"
-                "  to DIR/STORED_NAME (default DIR: .). Names leaving DIR are refused.",
+    {"extract", "extract ARCHIVE NAME... [-o DIR] [--force]\n  Unpacks each member named as the show names it (case ignored, / \\ _ alike)\n"
+                "  to DIR/STORED_NAME (default DIR: .). Names leaving DIR, and folders\n"
+                "  below DIR that are links, are refused; an existing file is kept unless\n"
+                "  --force is given.",
      extractMembers},
     {"mesh", "mesh FILE.w\n  Counts, bounds and triangles of a mesh text, or why the show refuses it.", inspectMesh},
     {"raw2png", "raw2png RAW EDGE COMPONENTS OUT.png\n  A raw image (3 or 4 bytes a texel) as PNG, its last row at the top.",
@@ -50,12 +55,39 @@ const char* methodName(std::uint8_t method) {
     return "unknown";
 }
 
+// A stored name as it may safely reach a terminal: control bytes and bytes
+// above ASCII (the name's code page is unknown) as \xNN.
+std::string printableName(const std::string& name) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+        }
+    }
+    return shown;
+}
+
+// Sizes take up to ten digits; every column keeps a space before it.
+void printListHeader(std::ostream& out) {
+    out << std::left << std::setw(28) << "name" << ' ' << std::right << std::setw(10) << "size" << ' '
+        << std::setw(10) << "packed" << "  method   ver  crc32\n";
+}
+
 void printMember(std::ostream& out, const rarfmt::FileHeader& member) {
-    const char* refusal = member.isFolder() ? "folder" : rarfmt::unpackRefusal(member);
-    out << std::left << std::setw(28) << member.name << std::right << std::setw(10) << member.unpSize
-        << std::setw(10) << member.packSize << "  " << std::left << std::setw(8) << methodName(member.method)
-        << std::right << std::setw(2) << member.unpVersion / 10 << "." << member.unpVersion % 10 << "  " << std::hex
-        << std::setfill('0') << std::setw(8) << member.fileCrc << std::dec << std::setfill(' ');
+    const char* refusal = member.isFolder()   ? "folder"
+                          : member.truncated ? "data runs past the end"
+                                             : rarfmt::unpackRefusal(member);
+    out << std::left << std::setw(28) << printableName(member.name) << ' ' << std::right << std::setw(10)
+        << member.unpSize << ' ' << std::setw(10) << member.packSize << "  " << std::left << std::setw(8)
+        << methodName(member.method) << std::right << std::setw(2) << member.unpVersion / 10 << "."
+        << member.unpVersion % 10 << "  " << std::hex << std::setfill('0') << std::setw(8) << member.fileCrc
+        << std::dec << std::setfill(' ');
     if (refusal != nullptr) out << "  (" << refusal << ")";
     out << "\n";
 }
@@ -71,33 +103,33 @@ bool wantsHelp(const Args& args) {
     return false;
 }
 
-std::string outputPath(const std::string& folder, const std::string& storedName) {
-    std::string relative = storedName;
-    for (char& c : relative)
-        if (c == '\\') c = '/';
-    return (std::filesystem::path(folder) / relative).string();
+// What stood in the way of a member, in words.
+std::string damagedWhat(const ArchiveBlock& block, const std::string& archive) {
+    return block.damaged == archive ? "the archive is damaged" : block.damaged + " is damaged";
 }
 
-bool extractOne(const std::string& archive, const std::string& name, const std::string& folder, std::ostream& out,
-                std::ostream& err) {
+bool extractOne(const std::string& archive, const std::string& name, const std::string& folder, bool replace,
+                std::ostream& out, std::ostream& err) {
     std::string stored;
     ArchiveBlock block = extractFromArchive(name.c_str(), archive.c_str(), &stored);
     std::string problem;
-    std::string path = outputPath(folder, stored);
+    std::string relative = stored;
+    for (char& c : relative)
+        if (c == '\\') c = '/';
     if (block.data == nullptr) {
-        problem = name + ": missing or damaged in " + archive;
+        problem = name + ": " + (block.damaged.empty() ? "missing or damaged" : "not reachable, " + damagedWhat(block, archive)) +
+                  " in " + archive;
     } else if (!safeStoredName(stored)) {
-        problem = name + ": stored name " + stored + " leaves the folder";
+        problem = name + ": stored name " + printableName(stored) + " leaves the folder";
     } else {
-        std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-        if (!writeWholeFile(path, block.data.get(), block.size)) problem = "cannot write " + path;
+        std::string reason;
+        if (!writeFileBelow(folder, relative, block.data.get(), block.size, replace, reason)) problem = reason;
     }
     if (!problem.empty()) {
         fail(err, problem);
         return false;
     }
-    out << path << " " << block.size << "\n";
+    out << printableName(folder + "/" + relative) << " " << block.size << "\n";
     return true;
 }
 
@@ -134,59 +166,76 @@ bool safeStoredName(const std::string& name) {
     return true;
 }
 
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& data) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool writeWholeFile(const std::string& path, const unsigned char* data, std::size_t length) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(data, 1, length, file) == length;
-    return std::fclose(file) == 0 && ok;
+bool writeWholeFile(const std::string& path, const unsigned char* data, std::size_t length, std::string& error) {
+    AtomicFile file;
+    if (!file.open(path, error)) return false;
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = write(file.fd(), data + done, length - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = "cannot write " + path + ": " + std::strerror(n < 0 ? errno : EIO);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return file.commit(error);
 }
 
 int listArchive(const Args& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1) return fail(err, "list takes one ARCHIVE");
-    std::vector<unsigned char> bytes;
-    if (!readWholeFile(args[0], bytes)) return fail(err, "cannot read " + args[0]);
-    rarfmt::Listing listing = rarfmt::listArchive(bytes.data(), bytes.size());
-    if (!listing.members.empty() || listing.problem.empty())
-        out << "name                              size    packed  method   ver  crc32\n";
+    // Only the block headers are read, however large the archive.
+    InputFile file;
+    std::string error;
+    if (!file.open(args[0], error)) return fail(err, error);
+    const rarfmt::Listing listing = rarfmt::listArchive(
+        [&file](std::uint64_t offset, std::uint8_t* to, std::size_t count) { return file.readAt(offset, to, count); },
+        file.size());
+    if (!listing.members.empty() || listing.problem.empty()) printListHeader(out);
     for (const rarfmt::FileHeader& member : listing.members) printMember(out, member);
-    if (!listing.problem.empty()) return fail(err, args[0] + ": " + listing.problem);
-    return 0;
+    if (listing.problem.empty()) return 0;
+    const std::string where = listing.problemMember.empty() ? "" : printableName(listing.problemMember) + ": ";
+    return fail(err, args[0] + ": " + where + listing.problem);
 }
 
 int extractMembers(const Args& args, std::ostream& out, std::ostream& err) {
     std::string folder = ".";
+    bool replace = false;
     Args names;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "-o") {
             if (i + 1 >= args.size()) return fail(err, "-o needs a DIR");
             folder = args[++i];
+        } else if (args[i] == "--force") {
+            replace = true;
         } else {
             names.push_back(args[i]);
         }
     }
-    if (args.empty() || names.empty()) return fail(err, "extract takes ARCHIVE NAME... [-o DIR]");
+    if (args.empty() || names.empty()) return fail(err, "extract takes ARCHIVE NAME... [-o DIR] [--force]");
+    std::string error;
+    if (!InputFile().open(args[0], error)) return fail(err, error);
+    // The folder asked for is made as needed (the user's path, links and all);
+    // below it nothing is followed.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
     int status = 0;
     for (const std::string& name : names) {
-        if (!extractOne(args[0], name, folder, out, err)) status = 1;
+        if (!extractOne(args[0], name, folder, replace, out, err)) status = 1;
     }
     return status;
 }
 
 int checkArchive(const Args& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1) return fail(err, "check takes one ARCHIVE");
+    std::string error;
+    if (!InputFile().open(args[0], error)) return fail(err, error);
     int bad = 0;
     for (const ShowMember& member : kShowMembers) {
         ArchiveBlock block = loadFromArchive(member.name, args[0].c_str());
         std::string problem;
         if (block.data == nullptr) {
-            problem = "missing or damaged";
+            problem = block.damaged.empty() ? "missing or damaged" : "not reachable: " + damagedWhat(block, args[0]);
         } else if (member.isImage() && block.size < member.bytesNeeded()) {
             problem = "short: " + std::to_string(block.size) + " of " + std::to_string(member.bytesNeeded()) + " bytes";
         } else if (!member.isImage()) {

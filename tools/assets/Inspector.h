@@ -3,6 +3,7 @@
 // `err`, and returns the process exit code (0 on success).
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,7 +25,21 @@ int checkArchive(const Args& args, std::ostream& out, std::ostream& err);
 // part, not absolute, no drive letter; '\' counts as a folder separator.
 bool safeStoredName(const std::string& name);
 
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& data);
-bool writeWholeFile(const std::string& path, const unsigned char* data, std::size_t length);
+// The largest raw image the commands take: four times the edge of the
+// show's largest texture, 64 MiB as RGBA.
+inline constexpr int kMaxRawEdge = 4096;
+
+struct RawImage {
+    int edge = 0;
+    int components = 0;  // 3 or 4
+    std::vector<unsigned char> pixels;  // raw layout: the row at t = 0 first
+};
+
+// A square PNG of at most kMaxRawEdge a side as a raw image; its size is
+// checked before the image is made. False with libpng's reason otherwise.
+bool decodePng(const unsigned char* data, std::size_t size, RawImage& out, std::string& error);
+
+// Written under a temporary name and renamed when complete.
+bool writeWholeFile(const std::string& path, const unsigned char* data, std::size_t length, std::string& error);
 
 }  // namespace inspector

@@ -1,12 +1,17 @@
 #include "tools/assets/Inspector.h"
 
 #include "assets/MeshText.h"
+#include "tools/files/SafeFiles.h"
 
 #include <algorithm>
 #include <cfloat>
 
 namespace inspector {
 namespace {
+
+// Far above the show's largest mesh text; the reader takes no more counts
+// than such a text can hold.
+constexpr std::uint64_t kMaxMeshBytes = 64u << 20;
 
 struct Bounds {
     float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
@@ -54,8 +59,9 @@ int inspectMesh(const Args& args, std::ostream& out, std::ostream& err) {
         return 1;
     }
     std::vector<unsigned char> bytes;
-    if (!readWholeFile(args[0], bytes)) {
-        err << "vrok-assets: cannot read " << args[0] << "\n";
+    std::string error;
+    if (!readBoundedFile(args[0], kMaxMeshBytes, bytes, error)) {
+        err << "vrok-assets: " << error << "\n";
         return 1;
     }
     MeshText mesh;

@@ -11,6 +11,7 @@
 #include "tools/render/RenderOptions.h"
 #include "tools/render/ShowRenderer.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +105,9 @@ int renderExport(const RenderOptions& options)
 int main(int argc, char** argv)
 {
     holdFreedMemory();
+    // A file that outgrows its limit fails its write like a full disk, and
+    // is reported and removed, instead of the process being killed.
+    std::signal(SIGXFSZ, SIG_IGN);
     RenderOptions options;
     std::string error;
     if (!parseRenderOptions(argc, argv, options, error)) {

@@ -1,0 +1,40 @@
+// The PNG reader of png2raw, alone so that it can be fuzzed alone.
+#include "tools/assets/Inspector.h"
+
+#include <png.h>
+
+#include <cstring>
+
+namespace inspector {
+
+bool decodePng(const unsigned char* data, std::size_t size, RawImage& out, std::string& error) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        error = image.message;
+        return false;
+    }
+    // The size is checked before anything the size of the picture is made.
+    if (image.width != image.height || image.width == 0 || image.width > static_cast<png_uint_32>(kMaxRawEdge)) {
+        error = std::to_string(image.width) + " x " + std::to_string(image.height) + ", not a square of 1 to " +
+                std::to_string(kMaxRawEdge);
+        png_image_free(&image);
+        return false;
+    }
+    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    RawImage raw;
+    raw.edge = static_cast<int>(image.width);
+    raw.components = alpha ? 4 : 3;
+    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    raw.pixels.resize(static_cast<std::size_t>(raw.edge) * raw.edge * raw.components);
+    const png_int_32 bottomUp = -static_cast<png_int_32>(raw.edge * raw.components);
+    if (!png_image_finish_read(&image, nullptr, raw.pixels.data(), bottomUp, nullptr)) {
+        error = image.message;
+        return false;
+    }
+    out = std::move(raw);
+    return true;
+}
+
+}  // namespace inspector

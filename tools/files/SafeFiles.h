@@ -1,0 +1,42 @@
+// Reading and writing the files a tool is pointed at, as a careful program
+// must: inputs are regular files of a size the format can have (a folder,
+// a device or /dev/zero gets a one-line refusal, never an endless read);
+// outputs below a folder are never written through a link.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The whole of `path` when it is a regular file of at most `maxBytes`.
+// False with a one-line reason otherwise.
+[[nodiscard]] bool readBoundedFile(const std::string& path, std::uint64_t maxBytes, std::vector<unsigned char>& data,
+                                   std::string& error);
+
+// An opened regular file, for reading parts of it (see readAt).
+class InputFile {
+public:
+    InputFile() = default;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile();
+
+    // False with a one-line reason when `path` is not a regular file.
+    [[nodiscard]] bool open(const std::string& path, std::string& error);
+    std::uint64_t size() const { return size_; }
+    // Exactly `count` bytes from `offset`, or false.
+    bool readAt(std::uint64_t offset, unsigned char* out, std::size_t count) const;
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+// Writes `data` to `relative` below `folder` (parts separated by '/'),
+// making the folders between as needed. No part below `folder` may be a
+// link: such a path is refused. An existing file is replaced only when
+// `replace` is set, and then by renaming a complete new file over it; the
+// new file appears under its name only when complete.
+[[nodiscard]] bool writeFileBelow(const std::string& folder, const std::string& relative, const unsigned char* data,
+                                  std::size_t length, bool replace, std::string& error);

@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test golden clean
+.PHONY: all deps configure build run test golden bench bench-export clean
 
 all: build
 
@@ -20,6 +20,12 @@ run: build
 
 test: build
 	@scripts/run-tests.sh $(BUILD)
+
+bench: build
+	@scripts/bench.sh $(BUILD)
+
+bench-export: build
+	@scripts/bench-export.sh $(BUILD)
 
 golden: build
 	@cmake --build $(BUILD) --target golden

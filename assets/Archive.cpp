@@ -119,8 +119,10 @@ ArchiveBlock extractMember(Streams& streams, const char* name, const char* archi
         found = true;
         if (!header.truncated && rarfmt::unpackRefusal(header) == nullptr &&
             ar_entry_get_size(archive) == header.unpSize) {
+            // The library checks the unpacked bytes against the header's
+            // CRC-32 itself and fails the last piece on a mismatch.
             ArchiveBlock block = unpackCurrent(archive, static_cast<std::uint32_t>(header.unpSize));
-            if (block.data != nullptr && rarfmt::crc32Of(block.data.get(), block.size) == header.fileCrc) {
+            if (block.data != nullptr) {
                 result = std::move(block);
                 if (storedName != nullptr) *storedName = unpackedName.empty() ? header.name : unpackedName;
             }

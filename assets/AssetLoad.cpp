@@ -32,7 +32,9 @@ Texture* loadTexture(const char* name, int edge, int components, bool clamp) {
         recordFailure(block.damaged.empty() ? name : block.damaged.c_str());
         return new Texture(nullptr, edge, components, clamp);
     }
-    // The block is released on return; the texture keeps its own copy.
+    // A block of exactly the image's size becomes the texture's own copy;
+    // a longer one is copied from and released on return.
+    if (block.size == needed) return new Texture(std::move(block.data), edge, components, clamp);
     return new Texture(block.data.get(), edge, components, clamp);
 }
 

@@ -23,9 +23,17 @@ Texture::Texture(const std::uint8_t* source, int edgeTexels, int bytesPerTexel, 
     std::size_t bytes = 0;
     if (edge > 0 && components > 0)
         bytes = static_cast<std::size_t>(edge) * static_cast<std::size_t>(edge) * static_cast<std::size_t>(components);
-    pixels = new (std::nothrow) std::uint8_t[bytes]();
+    // Copied, or zeroed for the stand-in: never both.
+    pixels = source != nullptr ? new (std::nothrow) std::uint8_t[bytes] : new (std::nothrow) std::uint8_t[bytes]();
     if (pixels != nullptr && source != nullptr) std::memcpy(pixels, source, bytes);
 }
+
+Texture::Texture(std::unique_ptr<std::uint8_t[]> block, int edgeTexels, int bytesPerTexel, bool clampCoordinates)
+    : pixels(block.release()),
+      edge(static_cast<std::int16_t>(edgeTexels)),
+      glName(0),
+      components(static_cast<std::int8_t>(bytesPerTexel)),
+      clamp(clampCoordinates ? 1 : 0) {}
 
 std::uint32_t Texture::upload() {
     GLuint name = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class Texture {
 public:
@@ -9,6 +10,9 @@ public:
     // `pixels` gives a black image of that size (the stand-in for a missing
     // member, never read from anything).
     Texture(const std::uint8_t* pixels, int edge, int components, bool clamp);
+    // The same for a block of exactly edge * edge * components bytes that
+    // nobody else needs any more: the texture keeps that block as its copy.
+    Texture(std::unique_ptr<std::uint8_t[]> pixels, int edge, int components, bool clamp);
 
     // Needs the context. Returns the texture name, 0 on failure.
     std::uint32_t upload();

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# make bench: one table; each row a figure of the show beside its floor,
+# measured in the same run, and their ratio (docs/PERFORMANCE.md).
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+cd "$build/run"
+"$build/vrok-bench" header
+for size in 640x480 1024x768; do
+  "$build/vrok-bench" scenes "$size"
+done
+"$build/vrok-bench" startup
+# SDL's disk driver announces itself on stderr.
+"$build/vrok-bench-clock" "${BENCH_CLOCK_SECONDS:-20}" 2>/dev/null
+"$build/vrok-bench" memory

@@ -1,24 +1,28 @@
 # Entry points for people and CI. Everything builds into build/.
+# Only deps, run and test install packages (deps installs what is missing);
+# the other targets expect them and never call apt.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test golden bench bench-export clean
+.PHONY: all deps configure build run test golden bench bench-export deb clean
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
-configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+configure:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: deps
+	@$(MAKE) --no-print-directory build
 	@scripts/run-show.sh $(BUILD)
 
-test: build
+test: deps
+	@$(MAKE) --no-print-directory build
 	@scripts/run-tests.sh $(BUILD)
 
 bench: build
@@ -29,6 +33,9 @@ bench-export: build
 
 golden: build
 	@cmake --build $(BUILD) --target golden
+
+deb:
+	@scripts/make-deb.sh
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-fuzz

@@ -2,7 +2,9 @@
 
 #include "app/MusicPlayer.h"
 #include "app/Schedule.h"
+#include "app/Flash.h"
 #include "assets/AssetLoad.h"
+#include "assets/DataFiles.h"
 #include "assets/Multitexture.h"
 #include "display/DemoWindow.h"
 #include "platform/GL.h"
@@ -58,7 +60,7 @@ Demo::~Demo()
 
 bool Demo::start()
 {
-    music = new MusicPlayer(kTuneName, 1);
+    music = new MusicPlayer(showFile(kTuneName).c_str(), 1);
     if (!music->ok) {
         MessageBoxA(nullptr, "Problem Initializing Music", "error", MB_ICONERROR);
         return false;

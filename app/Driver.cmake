@@ -4,8 +4,7 @@ add_library(vrok_driver STATIC ${CMAKE_SOURCE_DIR}/app/Demo.cpp)
 target_link_libraries(vrok_driver PUBLIC vrok_timeline vrok_scenes)
 
 # The show: SDL2 window, GTK dialog, sound through libopenmpt.
-if(TARGET vrok_platform_sdl AND TARGET vrok_sound_openmpt)
-  add_executable(vrok ${CMAKE_SOURCE_DIR}/app/main.cpp)
-  target_link_libraries(vrok PRIVATE vrok_driver)
-  vrok_link_backends(vrok vrok_platform_sdl vrok_sound_openmpt)
-endif()
+add_executable(vrok ${CMAKE_SOURCE_DIR}/app/main.cpp)
+target_link_libraries(vrok PRIVATE vrok_driver)
+target_compile_definitions(vrok PRIVATE VROK_VERSION="${PROJECT_VERSION}")
+vrok_link_backends(vrok vrok_platform_sdl vrok_sound_openmpt)

@@ -1,5 +1,6 @@
 #include "app/MusicPlayer.h"
-#include "app/Schedule.h"
+#include "app/Flash.h"
+#include "app/ScreenQuad.h"
 #include "assets/Multitexture.h"
 #include "platform/GL.h"
 

@@ -1,14 +1,16 @@
 #include "assets/AssetLoad.h"
 
 #include "assets/Archive.h"
+#include "assets/DataFiles.h"
 #include "assets/MeshText.h"
+#include "assets/ShowMembers.h"
 
 #include <cstddef>
 #include <string>
 
 namespace {
 
-std::string gArchive = kArchiveName;
+std::string gArchive;  // empty: the show's own archive, found by showFile
 std::string gFirstFailure;
 bool gFailed = false;
 
@@ -20,12 +22,17 @@ void recordFailure(const char* name) {
 
 }  // namespace
 
-void setAssetArchive(const char* path) { gArchive = path != nullptr ? path : kArchiveName; }
+void setAssetArchive(const char* path) { gArchive = path != nullptr ? path : ""; }
 
-const char* assetArchive() { return gArchive.c_str(); }
+const char* assetArchive() {
+    static std::string found;
+    if (!gArchive.empty()) return gArchive.c_str();
+    found = showFile(kArchiveName);
+    return found.c_str();
+}
 
 Texture* loadTexture(const char* name, int edge, int components, bool clamp) {
-    ArchiveBlock block = loadFromArchive(name, gArchive.c_str());
+    ArchiveBlock block = loadFromArchive(name, assetArchive());
     std::size_t needed = static_cast<std::size_t>(edge) * static_cast<std::size_t>(edge) *
                          static_cast<std::size_t>(components);
     if (block.data == nullptr || block.size < needed) {
@@ -38,14 +45,23 @@ Texture* loadTexture(const char* name, int edge, int components, bool clamp) {
     return new Texture(block.data.get(), edge, components, clamp);
 }
 
-Texture* loadUploadedTexture(const char* name, int edge, int components, bool clamp) {
-    Texture* texture = loadTexture(name, edge, components, clamp);
+Texture* loadShowTexture(const char* name) {
+    const ShowMember* member = findShowMember(name);
+    if (member == nullptr || !member->isImage()) {
+        recordFailure(name);
+        return new Texture(nullptr, 1, 3, true);
+    }
+    return loadTexture(name, member->edge, member->components, true);
+}
+
+Texture* loadUploadedShowTexture(const char* name) {
+    Texture* texture = loadShowTexture(name);
     texture->upload();
     return texture;
 }
 
 Mesh* loadMesh(const char* name) {
-    ArchiveBlock block = loadFromArchive(name, gArchive.c_str());
+    ArchiveBlock block = loadFromArchive(name, assetArchive());
     MeshText text;
     std::string problem;
     if (block.data == nullptr ||

@@ -8,8 +8,9 @@
 #include "assets/Mesh.h"
 #include "assets/Texture.h"
 
-// The archive that the loaders below read; kArchiveName unless a tool or
-// test points it elsewhere.
+// The archive that the loaders below read: the show's own (kArchiveName,
+// found by showFile) unless a tool or test points it elsewhere; null or ""
+// points it back.
 void setAssetArchive(const char* path);
 const char* assetArchive();
 
@@ -17,8 +18,12 @@ const char* assetArchive();
 // A member shorter than edge * edge * components bytes counts as damaged.
 [[nodiscard]] Texture* loadTexture(const char* name, int edge, int components, bool clamp);
 
-// loadTexture, then upload at once.
-[[nodiscard]] Texture* loadUploadedTexture(const char* name, int edge, int components, bool clamp);
+// One of the show's textures: its edge and components come from the member
+// table (ShowMembers.h), the one place that says them; all are clamped. A
+// name the table does not hold counts as missing.
+[[nodiscard]] Texture* loadShowTexture(const char* name);
+// The same, uploaded at once.
+[[nodiscard]] Texture* loadUploadedShowTexture(const char* name);
 
 // Extracts `name`, builds the Mesh (compiling its display list) and releases
 // the block. A text the reader refuses counts as damaged.

@@ -51,6 +51,8 @@ SceneObject::SceneObject()
       rotation{0.0f, 0.0f, 0.0f},
       position{0.0f, 0.0f, 0.0f},
       scale{1.0f, 1.0f, 1.0f},
+      // 260 is GL_ADD: an environment texture brightens the object's own
+      // colour (a highlight) instead of replacing it.
       envCombine(260.0f),
       next(nullptr) {}
 

@@ -57,6 +57,10 @@ DemoWindow::DemoWindow(const char* title, bool showDialog, std::uint8_t screensh
     hwnd = CreateWindowExA(WS_EX_APPWINDOW, title, title, WS_POPUP, 0, 0, width, height, nullptr, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
     frame();
+    // Nothing is held yet on a first construction: releasing first clears
+    // the input state that frame() may have sampled, so the show starts from
+    // a blank key table whatever the window's creation queued. A failure of
+    // createContext has set `quit` and shown its message already.
     releaseContext();
     (void)createContext();
 }

@@ -18,9 +18,9 @@ void CandyScene::init()
     candy = new SceneObject();
     candy->mesh = loadMesh("vudurer.w");
 
-    candyTexture = loadUploadedTexture("texture_vudurer.raw", 512, 3, true);
-    backdropTexture = loadUploadedTexture("texture_borealis.raw", 256, 3, true);
-    pictureTexture = loadUploadedTexture("tivali.raw", 512, 4, true);
+    candyTexture = loadUploadedShowTexture("texture_vudurer.raw");
+    backdropTexture = loadUploadedShowTexture("texture_borealis.raw");
+    pictureTexture = loadUploadedShowTexture("tivali.raw");
 
     backdropList = compileQuadList(backdropTexture, UnitOne::off, 3.0f);
     pictureList = compileQuadList(pictureTexture, UnitOne::off);

@@ -16,10 +16,10 @@ public:
     void render() override;
 
     SceneObject* candy = nullptr;        // "vudurer.w"; the one node drawn thirty times
-    // Clamped; owned by the scene.
-    Texture* candyTexture = nullptr;     // "texture_vudurer.raw", 512, RGB
-    Texture* backdropTexture = nullptr;  // "texture_borealis.raw", 256, RGB
-    Texture* pictureTexture = nullptr;   // "tivali.raw", 512, RGBA
+    // Sizes as the member table gives them (ShowMembers.h); owned by the scene.
+    Texture* candyTexture = nullptr;     // "texture_vudurer.raw"
+    Texture* backdropTexture = nullptr;  // "texture_borealis.raw"
+    Texture* pictureTexture = nullptr;   // "tivali.raw"
     // Each: unit 1 off, its texture bound on unit 0, then its quad.
     std::uint32_t backdropList = 0;      // corners +-3: wider than the screen at any turn
     std::uint32_t pictureList = 0;       // the screen quad

@@ -1,7 +1,7 @@
 #include "scenes/GreetingsScene.h"
 
 #include "app/MusicPlayer.h"
-#include "app/Schedule.h"
+#include "app/Flash.h"
 #include "assets/AssetLoad.h"
 #include "platform/GL.h"
 #include "scenes/InitState.h"
@@ -27,9 +27,9 @@ void GreetingsScene::init()
     // All seven are made before any is uploaded.
     for (int k = 0; k < kGreetings; ++k) {
         const std::string name = "texture_greets_" + std::to_string(k + 1) + ".raw";
-        greetTextures[k] = loadTexture(name.c_str(), 512, 3, true);
+        greetTextures[k] = loadShowTexture(name.c_str());
     }
-    backgroundTexture = loadTexture("texture_fond_greets.raw", 512, 3, true);
+    backgroundTexture = loadShowTexture("texture_fond_greets.raw");
     for (Texture* texture : greetTextures)
         texture->upload();
     backgroundTexture->upload();

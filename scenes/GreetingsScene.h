@@ -17,9 +17,9 @@ public:
     void init() override;
     void render() override;
 
-    // Element k from "texture_greets_<k + 1>.raw"; all 512, RGB, clamped.
+    // Element k from "texture_greets_<k + 1>.raw".
     Texture* greetTextures[kGreetings] = {};
-    Texture* backgroundTexture = nullptr;  // "texture_fond_greets.raw", 512, RGB, clamped
+    Texture* backgroundTexture = nullptr;  // "texture_fond_greets.raw"
     // Element k shows greetTextures[k]; even k stand on the left, odd on
     // the right. All six share the mesh of "brindolet.w".
     SceneObject* greetObjects[kGreetings] = {};

@@ -11,7 +11,7 @@ void LogoScene::init()
     // are the ones the whole show draws with.
     setInitState(true, GL_FRONT);
 
-    logoTexture = loadUploadedTexture("texture_logo.raw", 512, 3, true);
+    logoTexture = loadUploadedShowTexture("texture_logo.raw");
     logoList = compileQuadList(logoTexture, UnitOne::asFound);
 }
 

@@ -12,6 +12,6 @@ public:
     void init() override;
     void render() override;
 
-    Texture* logoTexture = nullptr;  // "texture_logo.raw", 512, RGB, clamped
+    Texture* logoTexture = nullptr;  // "texture_logo.raw"
     std::uint32_t logoList = 0;      // binds logoTexture on unit 0, then the screen quad
 };

@@ -1,7 +1,7 @@
 #include "scenes/NightScene.h"
 
 #include "app/MusicPlayer.h"
-#include "app/Schedule.h"
+#include "app/Flash.h"
 #include "platform/GL.h"
 
 void NightScene::init() { buildSet(); }

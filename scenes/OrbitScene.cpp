@@ -1,7 +1,7 @@
 #include "scenes/OrbitScene.h"
 
 #include "app/MusicPlayer.h"
-#include "app/Schedule.h"
+#include "app/ScreenQuad.h"
 #include "assets/AssetLoad.h"
 #include "assets/Multitexture.h"
 #include "platform/GL.h"
@@ -10,7 +10,7 @@ void OrbitScene::init()
 {
     buildSet();
 
-    textTexture = loadTexture("texte.raw", 512, 3, true);
+    textTexture = loadShowTexture("texte.raw");
     textTexture->upload();
     textList = glGenLists(1);
     glNewList(textList, GL_COMPILE);

@@ -11,7 +11,7 @@ public:
     void init() override;
     void render() override;
 
-    // Built with the set but never drawn: "texte.raw" (512, RGB, clamped)
+    // Built with the set but never drawn: "texte.raw"
     // and a list that shows it on the screen quad.
     Texture* textTexture = nullptr;
     std::uint32_t textList = 0;

@@ -4,12 +4,6 @@
 #include "platform/GL.h"
 #include "scenes/InitState.h"
 
-namespace {
-
-Texture* rgbTexture(const char* name, int edge) { return loadTexture(name, edge, 3, true); }
-
-}  // namespace
-
 void PlanetScene::buildSet()
 {
     // Global state, set once at start-up; later inits change some of it.
@@ -32,13 +26,13 @@ void PlanetScene::buildSet()
     sky->mesh = loadMesh("sky.w");
     cat->mesh = loadMesh("chat.w");
 
-    palmTexture = rgbTexture("texture_palmier.raw", 512);
-    cityTexture = rgbTexture("texture_ville.raw", 512);
-    planetPTexture = rgbTexture("texture_planete_p.raw", 256);
-    planetVTexture = rgbTexture("texture_planete_v.raw", 256);
-    planetCTexture = rgbTexture("texture_planete_c.raw", 256);
-    skyTexture = rgbTexture("texture_nuit.raw", 256);
-    catTexture = rgbTexture("texture_chat.raw", 512);
+    palmTexture = loadShowTexture("texture_palmier.raw");
+    cityTexture = loadShowTexture("texture_ville.raw");
+    planetPTexture = loadShowTexture("texture_planete_p.raw");
+    planetVTexture = loadShowTexture("texture_planete_v.raw");
+    planetCTexture = loadShowTexture("texture_planete_c.raw");
+    skyTexture = loadShowTexture("texture_nuit.raw");
+    catTexture = loadShowTexture("texture_chat.raw");
 
     for (Texture* texture : {palmTexture, cityTexture, planetPTexture, planetVTexture, planetCTexture, catTexture,
                              skyTexture})

@@ -10,14 +10,14 @@
 
 class PlanetScene : public Scene {
 public:
-    // All 512 or 256 texels square, RGB, clamped; owned by the scene.
-    Texture* palmTexture = nullptr;     // "texture_palmier.raw", 512
-    Texture* cityTexture = nullptr;     // "texture_ville.raw", 512
-    Texture* planetPTexture = nullptr;  // "texture_planete_p.raw", 256
-    Texture* planetVTexture = nullptr;  // "texture_planete_v.raw", 256
-    Texture* planetCTexture = nullptr;  // "texture_planete_c.raw", 256
-    Texture* skyTexture = nullptr;      // "texture_nuit.raw", 256
-    Texture* catTexture = nullptr;      // "texture_chat.raw", 512
+    // Sizes as the member table gives them (ShowMembers.h); owned by the scene.
+    Texture* palmTexture = nullptr;     // "texture_palmier.raw"
+    Texture* cityTexture = nullptr;     // "texture_ville.raw"
+    Texture* planetPTexture = nullptr;  // "texture_planete_p.raw"
+    Texture* planetVTexture = nullptr;  // "texture_planete_v.raw"
+    Texture* planetCTexture = nullptr;  // "texture_planete_c.raw"
+    Texture* skyTexture = nullptr;      // "texture_nuit.raw"
+    Texture* catTexture = nullptr;      // "texture_chat.raw"
 
     // Each figure is the next node of its planet, so it is drawn in the
     // planet's frame. The three planets share one mesh.

@@ -1,6 +1,6 @@
 #include "scenes/QuadList.h"
 
-#include "app/Schedule.h"
+#include "app/ScreenQuad.h"
 #include "assets/Multitexture.h"
 #include "platform/GL.h"
 

@@ -1,15 +1,15 @@
 #include "scenes/TitleScene.h"
 
 #include "app/MusicPlayer.h"
-#include "app/Schedule.h"
+#include "app/ScreenQuad.h"
 #include "assets/AssetLoad.h"
 #include "platform/GL.h"
 #include "scenes/Motion.h"
 
 void TitleScene::init()
 {
-    titleTexture = loadTexture("texture_titre.raw", 512, 3, true);
-    glowTexture = loadTexture("texture_titre_glow.raw", 512, 3, true);
+    titleTexture = loadShowTexture("texture_titre.raw");
+    glowTexture = loadShowTexture("texture_titre_glow.raw");
     titleTexture->upload();
     glowTexture->upload();
 

@@ -12,8 +12,8 @@ public:
     void init() override;
     void render() override;
 
-    Texture* titleTexture = nullptr;  // "texture_titre.raw", 512, RGB, clamped
-    Texture* glowTexture = nullptr;   // "texture_titre_glow.raw", 512, RGB, clamped
+    Texture* titleTexture = nullptr;  // "texture_titre.raw"
+    Texture* glowTexture = nullptr;   // "texture_titre_glow.raw"
     std::uint32_t titleList = 0;      // binds titleTexture on unit 0, then the screen quad
     std::uint32_t quadList = 0;       // the screen quad alone
 };

@@ -17,8 +17,6 @@ SceneObject* objectWithMesh(const char* name)
     return object;
 }
 
-Texture* uploadedTexture(const char* name, int edge) { return loadUploadedTexture(name, edge, 3, true); }
-
 }  // namespace
 
 void TunnelScene::init()
@@ -26,12 +24,12 @@ void TunnelScene::init()
     tunnel = objectWithMesh("tunnel.w");
     candy = objectWithMesh("vudurer.w");
 
-    tunnelTexture = uploadedTexture("texture_tunnel.raw", 256);
-    envMapTexture = uploadedTexture("texture_envmap.raw", 64);
-    candyTexture = uploadedTexture("texture_vudurer.raw", 512);
-    creditTexture1 = uploadedTexture("credit_tibon.raw", 512);
-    creditTexture2 = uploadedTexture("credit_famoq.raw", 512);
-    creditTexture3 = uploadedTexture("credit_ruzel.raw", 512);
+    tunnelTexture = loadUploadedShowTexture("texture_tunnel.raw");
+    envMapTexture = loadUploadedShowTexture("texture_envmap.raw");
+    candyTexture = loadUploadedShowTexture("texture_vudurer.raw");
+    creditTexture1 = loadUploadedShowTexture("credit_tibon.raw");
+    creditTexture2 = loadUploadedShowTexture("credit_famoq.raw");
+    creditTexture3 = loadUploadedShowTexture("credit_ruzel.raw");
 
     tunnel->texture = tunnelTexture;
     tunnel->envTexture = nullptr;

@@ -17,12 +17,12 @@ public:
 
     SceneObject* tunnel = nullptr;  // "tunnel.w", scale 2, 22 units above the eye
     SceneObject* candy = nullptr;   // "vudurer.w", scale 0.5, envMapTexture added on unit 1
-    // All RGB and clamped; owned by the scene.
-    Texture* tunnelTexture = nullptr;   // "texture_tunnel.raw", 256
-    Texture* envMapTexture = nullptr;   // "texture_envmap.raw", 64
-    Texture* candyTexture = nullptr;    // "texture_vudurer.raw", 512
-    Texture* creditTexture1 = nullptr;  // "credit_tibon.raw", 512: shown second
-    Texture* creditTexture2 = nullptr;  // "credit_famoq.raw", 512: shown first
-    Texture* creditTexture3 = nullptr;  // "credit_ruzel.raw", 512: shown third
+    // Sizes as the member table gives them (ShowMembers.h); owned by the scene.
+    Texture* tunnelTexture = nullptr;   // "texture_tunnel.raw"
+    Texture* envMapTexture = nullptr;   // "texture_envmap.raw"
+    Texture* candyTexture = nullptr;    // "texture_vudurer.raw"
+    Texture* creditTexture1 = nullptr;  // "credit_tibon.raw": shown second
+    Texture* creditTexture2 = nullptr;  // "credit_famoq.raw": shown first
+    Texture* creditTexture3 = nullptr;  // "credit_ruzel.raw": shown third
     std::uint32_t creditList = 0;       // the screen quad alone; the credit is bound before the call
 };

@@ -162,10 +162,15 @@ INT_PTR DialogBoxParamA(HINSTANCE, const char* templateName, HWND, DLGPROC dialo
     gtkdialog::openDialogs().push_back(&dialog);
     sdlbackend::dialogPlacer = gtkdialog::placeDialog;
 
-    dialogProc(&dialog.handle, WM_INITDIALOG, 0, param);
+    const INT_PTR setFocus = dialogProc(&dialog.handle, WM_INITDIALOG, 0, param);
     dialog.quitWatch = g_timeout_add(gtkdialog::kQuitPollMs, gtkdialog::pollQuit, &dialog);
     if (!dialog.ended) {
         gtk_widget_show(dialog.window);
+        // A procedure that returns 0 from WM_INITDIALOG keeps the dialog
+        // manager from focusing a control: nothing has the focus until the
+        // user presses Tab (Enter still presses the default button).
+        if (setFocus == 0)
+            gtk_window_set_focus(GTK_WINDOW(dialog.window), nullptr);
         while (!dialog.ended)
             gtk_main_iteration();
     }

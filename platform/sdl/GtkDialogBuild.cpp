@@ -13,6 +13,7 @@
 #include "platform/sdl/DialogLayout.h"
 
 #include <string>
+#include <vector>
 
 namespace gtkdialog {
 
@@ -43,12 +44,39 @@ void onToggled(GtkToggleButton* button, gpointer data)
     command(dialog, controlIdOf(GTK_WIDGET(button)));
 }
 
+// Tab and Shift+Tab move through the controls the template marks
+// WS_TABSTOP, in template order and round again, as the dialog manager
+// does; the others (here the radio buttons) are reached by their mnemonics
+// or the mouse. From no focus, Tab goes to the first and Shift+Tab to the last.
+void moveTabFocus(Dialog& dialog, GtkWidget* window, bool backwards)
+{
+    std::vector<GtkWidget*> stops;
+    int current = -1;
+    for (const Control& control : dialog.controls) {
+        if (!control.tabStop || !gtk_widget_is_sensitive(control.widget) || !gtk_widget_get_visible(control.widget))
+            continue;
+        if (control.widget == gtk_window_get_focus(GTK_WINDOW(window)))
+            current = static_cast<int>(stops.size());
+        stops.push_back(control.widget);
+    }
+    if (stops.empty())
+        return;
+    const int count = static_cast<int>(stops.size());
+    const int next = current < 0 ? (backwards ? count - 1 : 0) : (current + (backwards ? count - 1 : 1)) % count;
+    gtk_widget_grab_focus(stops[static_cast<std::size_t>(next)]);
+}
+
 gboolean onKeyPress(GtkWidget* window, GdkEventKey* event, gpointer data)
 {
     Dialog& dialog = *static_cast<Dialog*>(data);
     switch (event->keyval) {
     case GDK_KEY_Escape:
         command(dialog, IDCANCEL);
+        return TRUE;
+    case GDK_KEY_Tab:
+    case GDK_KEY_KP_Tab:
+    case GDK_KEY_ISO_Left_Tab:
+        moveTabFocus(dialog, window, event->keyval == GDK_KEY_ISO_Left_Tab || (event->state & GDK_SHIFT_MASK) != 0);
         return TRUE;
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:
@@ -228,7 +256,7 @@ void build(Dialog& dialog, const DialogTemplate& dialogTemplate, GtkCssProvider*
         gtk_widget_set_sensitive(widget, (control.style & kWsDisabled) == 0);
         if (control.style & WS_VISIBLE)
             gtk_widget_show_all(widget);
-        dialog.controls.push_back(Control{control.id, kind, widget, group});
+        dialog.controls.push_back(Control{control.id, kind, widget, group, (control.style & WS_TABSTOP) != 0});
     }
     linkGroupBoxMnemonics(dialog);
     applyFont(dialog.fixed, provider);

@@ -42,10 +42,16 @@ std::size_t renderModule(void* source, std::int16_t* out, std::size_t frames) {
 
 }  // namespace
 
+// The show accepts exactly the version it was built against. A libopenmpt
+// that keeps that version's interface (a distribution's point update, say)
+// answers as that version; any other answers as itself and is refused.
 float FSOUND_GetVersion() {
     const std::uint32_t v = openmpt_get_library_version();
-    return sound::versionNumber(static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 0xFF),
-                                static_cast<int>(v & 0xFFFF));
+    const sound::Version running{static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 0xFF),
+                                 static_cast<int>(v & 0xFFFF)};
+    const sound::Version built{OPENMPT_API_VERSION_MAJOR, OPENMPT_API_VERSION_MINOR, OPENMPT_API_VERSION_PATCH};
+    if (sound::keepsInterface(built, running)) return FSOUND_VERSION;
+    return sound::versionNumber(running.major, running.minor, running.patch);
 }
 
 signed char FSOUND_SetOutput(int) { return 1; }

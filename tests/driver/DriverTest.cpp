@@ -262,6 +262,15 @@ TEST_F(Driver, ShowPastItsEndWritesTheLogLine)
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + startUp.size()), startUp);
 }
 
+TEST_F(Driver, ASecondRunReplacesTheOldLog)
+{
+    ASSERT_TRUE(fs::exists(dir / "ridazu.rar"));
+    std::ofstream(dir / "log.txt") << "45012 = 45.012002 secondes and more from an earlier run\n";
+    fakesound::settings().time = 122000;
+    EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(readFile(dir / "log.txt"), "122000 = 122.000006 secondes");
+}
+
 TEST_F(Driver, LogCannotBeCreatedTheShowStillRuns)
 {
     ASSERT_TRUE(fs::exists(dir / "ridazu.rar"));

@@ -31,6 +31,20 @@ TEST(SoundVersion, RunsWithTheLibraryItWasBuiltAgainst) {
     EXPECT_EQ(FSOUND_GetVersion(), FSOUND_VERSION);
 }
 
+TEST(SoundVersion, APointUpdateKeepsTheInterfaceAndAnotherMajorDoesNot) {
+    const sound::Version built{0, 6, 9};
+    const struct {
+        sound::Version running;
+        bool keeps;
+    } cases[] = {
+        {{0, 6, 9}, true},   {{0, 6, 10}, true},  {{0, 7, 0}, true},   {{0, 7, 3}, true},
+        {{0, 6, 8}, false},  {{0, 5, 99}, false}, {{1, 6, 9}, false},  {{1, 0, 0}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sound::keepsInterface(built, c.running), c.keeps)
+            << c.running.major << "." << c.running.minor << "." << c.running.patch;
+}
+
 TEST(AudioOut, HeardFramesRiseBetweenHandOvers) {
     struct Case {
         std::uint64_t handed, queued, elapsed, heard;

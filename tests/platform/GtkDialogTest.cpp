@@ -118,6 +118,25 @@ TEST_F(GtkSettingsDialog, ClicksAndMnemonicsChooseTheSettingsAndEnterStartsTheSh
     EXPECT_EQ(viewport[3], 600);
 }
 
+TEST_F(GtkSettingsDialog, NothingHasTheFocusAtFirstAndTabFollowsTheTemplatesTabStops)
+{
+    std::vector<int> focus;
+    whenShown([&focus](HWND dialog) {
+        sdlhooks::DialogFacts facts;
+        for (int step = 0; step < 5; ++step) {
+            ASSERT_TRUE(sdlhooks::dialogFacts(dialog, &facts));
+            focus.push_back(facts.focusControlId);
+            sdlhooks::pressDialogKey(dialog, VK_TAB);
+        }
+        sdlhooks::pressDialogKey(dialog, VK_ESCAPE);
+    });
+    DemoWindow window(kTitle, true, 1);
+    // WM_INITDIALOG returns 0: no control is focused; then "&Treat", "T&rick",
+    // the fullscreen box and round again. The radio buttons have no tab stop.
+    EXPECT_EQ(focus, (std::vector<int>{0, 1, 2, 1009, 1}));
+    EXPECT_EQ(window.quit, 1);
+}
+
 TEST_F(GtkSettingsDialog, TreatButtonWithTheDefaultsStartsFullscreenOrWindowedWhereTheModeIsMissing)
 {
     whenShown([](HWND dialog) {

@@ -1,7 +1,8 @@
 // The tunnel, candy, greetings and logo scenes drawn on the headless back end
 // from the small archive of flat colours: where things land on the screen,
 // what covers what, and the GL state each hands to the next.
-#include "app/Schedule.h"
+#include "app/Flash.h"
+#include "app/ScreenQuad.h"
 #include "assets/Multitexture.h"
 #include "scenes/CandyScene.h"
 #include "scenes/GreetingsScene.h"

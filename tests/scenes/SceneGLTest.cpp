@@ -1,7 +1,8 @@
 // The loading picture, the flash and the title, orbit and night scenes drawn
 // on the headless back end from a small archive of flat colours: where
 // things land on the screen, and the GL state each hands to the next.
-#include "app/Schedule.h"
+#include "app/Flash.h"
+#include "app/ScreenQuad.h"
 #include "assets/Multitexture.h"
 #include "platform/sound/ClockSound.h"
 #include "scenes/NightScene.h"

@@ -1,6 +1,7 @@
 // The schedule and the flash level: which scene draws at t, and how bright
 // each flash is, as pure functions of music time.
 #include "app/Schedule.h"
+#include "app/Flash.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "app/MusicPlayer.h"
 #include "app/Schedule.h"
+#include "app/Flash.h"
 #include "assets/AssetLoad.h"
 #include "assets/Multitexture.h"
 #include "platform/headless/Headless.h"

@@ -167,19 +167,7 @@ bool safeStoredName(const std::string& name) {
 }
 
 bool writeWholeFile(const std::string& path, const unsigned char* data, std::size_t length, std::string& error) {
-    AtomicFile file;
-    if (!file.open(path, error)) return false;
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t n = write(file.fd(), data + done, length - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = "cannot write " + path + ": " + std::strerror(n < 0 ? errno : EIO);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return file.commit(error);
+    return writeFileAtomically(path, data, length, &error);
 }
 
 int listArchive(const Args& args, std::ostream& out, std::ostream& err) {

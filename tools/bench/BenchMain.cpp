@@ -7,6 +7,8 @@
 //                   archive extractions through libunarr alone and the 35
 //                   texture uploads
 //   memory          peak resident memory of a whole headless show
+//   soak N          the whole show N times over in one process, 30 frames a
+//                   second, with the resident memory after each time
 // Everything runs on the headless back end, in the working directory that
 // holds the show's files.
 #include "platform/Allocator.h"
@@ -150,6 +152,41 @@ int benchStartup()
     return 0;
 }
 
+long residentKiB()
+{
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+int soak(int shows)
+{
+    ShowRenderer show;
+    std::string error;
+    if (!show.start(640, 480, error))
+        return error.empty() ? 1 : fail(error);
+    constexpr int kFrames = 3660;  // 122 s at 30 frames a second
+    std::vector<long> after;
+    for (int run = 0; run < shows; ++run) {
+        for (int n = 0; n < kFrames; ++n) {
+            show.pass(static_cast<std::uint32_t>(n * 1000 / 30));
+            glFinish();
+        }
+        after.push_back(residentKiB());
+        std::printf("show %d: %ld KiB resident\n", run + 1, after.back());
+        std::fflush(stdout);
+    }
+    if (shows > 1) {
+        const double perFrame = static_cast<double>(after.back() - after.front()) * 1024.0 / ((shows - 1) * kFrames);
+        std::printf("growth after the first show: %+.1f bytes a frame\n", perFrame);
+    }
+    return 0;
+}
+
 int benchMemory()
 {
     const std::vector<std::string> words = {VROK_RENDER, "--null"};
@@ -191,6 +228,8 @@ int main(int argc, char** argv)
         return startupChild(std::atoi(argv[2]));
     if (command == "memory")
         return benchMemory();
-    std::fprintf(stderr, "usage: vrok-bench header | scenes WxH | startup | memory\n");
+    if (command == "soak" && argc == 3)
+        return soak(std::atoi(argv[2]));
+    std::fprintf(stderr, "usage: vrok-bench header | scenes WxH | startup | memory | soak N\n");
     return 2;
 }

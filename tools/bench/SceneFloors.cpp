@@ -1,6 +1,7 @@
 #include "tools/bench/SceneFloors.h"
 
 #include "app/Schedule.h"
+#include "app/Flash.h"
 #include "assets/Multitexture.h"
 #include "platform/GL.h"
 #include "scenes/CandyScene.h"

@@ -1,6 +1,7 @@
 #include "tools/content/Build.h"
 
 #include "tools/content/image/Text.h"
+#include "tools/files/AtomicFile.h"
 #include "tools/content/images/Images.h"
 #include "tools/content/meshes/Meshes.h"
 #include "tools/content/tune/Song.h"
@@ -55,15 +56,7 @@ bool writeShowFiles(const std::string& dir, std::string& error) {
     }
     const std::vector<std::uint8_t> tune = buildTune(error);
     if (tune.empty()) return false;
-    const std::string xmPath = dir + "/zavora.xm";
-    std::FILE* file = std::fopen(xmPath.c_str(), "wb");
-    const bool written = file && std::fwrite(tune.data(), 1, tune.size(), file) == tune.size();
-    if (!file || std::fclose(file) != 0 || !written) {
-        std::remove(xmPath.c_str());
-        error = "cannot write " + xmPath;
-        return false;
-    }
-    return true;
+    return writeFileAtomically(dir + "/zavora.xm", tune.data(), tune.size(), &error);
 }
 
 }  // namespace content

@@ -84,3 +84,27 @@ void AtomicFile::discard()
         temp_.clear();
     }
 }
+
+bool writeFileAtomically(const std::string& path, const void* data, std::size_t length, std::string* error)
+{
+    std::string reason;
+    AtomicFile file;
+    bool ok = file.open(path, reason);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (ok && length > 0) {
+        const ssize_t n = write(file.fd(), bytes, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            reason = "cannot write " + path + ": " + std::strerror(n < 0 ? errno : EIO);
+            ok = false;
+            break;
+        }
+        bytes += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    ok = ok && file.commit(reason);
+    if (!ok && error != nullptr)
+        *error = reason;
+    return ok;
+}

@@ -5,6 +5,7 @@
 // final name instead of writing through it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class AtomicFile {
@@ -34,3 +35,8 @@ private:
     std::string path_;
     std::string temp_;
 };
+
+// Writes `length` bytes to `path` through an AtomicFile. False, with a
+// one-line reason in `error` when given, on any failure.
+[[nodiscard]] bool writeFileAtomically(const std::string& path, const void* data, std::size_t length,
+                                       std::string* error = nullptr);

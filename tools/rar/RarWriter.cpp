@@ -1,5 +1,7 @@
 #include "tools/rar/RarWriter.h"
 
+#include "tools/files/AtomicFile.h"
+
 #include <zlib.h>
 
 #include <cstdio>
@@ -89,12 +91,7 @@ std::vector<std::uint8_t> writeArchive(const std::vector<Member>& members) {
 bool writeArchiveFile(const std::string& path, const std::vector<Member>& members) {
     std::vector<std::uint8_t> bytes = writeArchive(members);
     if (bytes.empty()) return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) std::remove(path.c_str());
-    return ok;
+    return writeFileAtomically(path, bytes.data(), bytes.size());
 }
 
 }  // namespace rar

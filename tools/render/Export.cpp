@@ -1,5 +1,6 @@
 #include "tools/render/Export.h"
 
+#include "assets/DataFiles.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/render/FrameQueue.h"
 #include "tools/render/OfflineTune.h"
@@ -52,7 +53,7 @@ public:
 
     bool prepare(int width, int height, std::string& error)
     {
-        if (!tune_.open(kTuneName, error) || !file_.open(plan_.target, error))
+        if (!tune_.open(showFile(kTuneName), error) || !file_.open(plan_.target, error))
             return false;
         tune_.skip(sampleAt(plan_.from));
         VideoSettings settings;

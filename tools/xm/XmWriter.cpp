@@ -4,6 +4,8 @@
 // sample headers and the delta-coded sample data.
 #include "tools/xm/XmWriter.h"
 
+#include "tools/files/AtomicFile.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -189,10 +191,7 @@ std::vector<std::uint8_t> writeModule(const Module& module) {
 bool writeModuleFile(const std::string& path, const Module& module) {
     const std::vector<std::uint8_t> bytes = writeModule(module);
     if (bytes.empty()) return false;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    return std::fclose(file.release()) == 0 && written;
+    return writeFileAtomically(path, bytes.data(), bytes.size());
 }
 
 }  // namespace xm

@@ -1,5 +1,7 @@
 #include "tools/content/image/Png.h"
 
+#include "tools/files/AtomicFile.h"
+
 #include <png.h>
 
 #include <cmath>
@@ -8,18 +10,28 @@
 
 namespace content {
 
+namespace {
+
+void append(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<std::vector<png_byte>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
+}  // namespace
+
+// Encoded in memory, then written under a temporary name and renamed.
 bool writePng(const std::string& path, const Image& image, bool withAlpha) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
+    std::vector<png_byte> bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
-        std::fclose(file);
         return false;
     }
     const int components = withAlpha ? 4 : 3;
-    png_init_io(png, file);
+    png_set_write_fn(png, &bytes, append, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
                  withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -39,7 +51,7 @@ bool writePng(const std::string& path, const Image& image, bool withAlpha) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return writeFileAtomically(path, bytes.data(), bytes.size());
 }
 
 }  // namespace content

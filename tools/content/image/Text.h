@@ -10,11 +10,11 @@
 
 namespace content {
 
-// Font files of the Debian package fonts-urw-base35: a round geometric sans
-// in two weights.
+// Font files of the Debian package fonts-urw-base35, a round geometric sans
+// in two weights, as fontconfig found them when the build was configured.
 namespace fonts {
-inline constexpr const char* kGothicDemi = "/usr/share/fonts/opentype/urw-base35/URWGothic-Demi.otf";
-inline constexpr const char* kGothicBook = "/usr/share/fonts/opentype/urw-base35/URWGothic-Book.otf";
+inline constexpr const char* kGothicDemi = VROK_FONT_GOTHIC_DEMI;
+inline constexpr const char* kGothicBook = VROK_FONT_GOTHIC_BOOK;
 }  // namespace fonts
 
 // The ink box of a text, in pixels relative to the pen's start on the

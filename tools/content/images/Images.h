@@ -47,5 +47,7 @@ Image makeGreet5();
 Image makeGreet6();
 Image makeGreetBackground();
 Image makeLogo();
+// Not a member of the archive: the program's icon, RGBA.
+Image makeIcon();
 
 }  // namespace content

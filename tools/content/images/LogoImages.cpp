@@ -4,6 +4,7 @@
 
 #include "tools/content/image/Noise.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
@@ -66,6 +67,48 @@ Image makeTextCard() {
     for (int i = 0; i < 6; ++i) font.drawCentred(text, lines[i], 30.0f, 256, 130.0f + 50.0f * static_cast<float>(i), 2.0f);
     image.paint(text, hex(0xF0E6FF));
     image.darken(edgeFade(kEdge, kEdge, 1.0f, 12.0f));
+    return image;
+}
+
+// The program's icon, 256 pixels square with a clear surround: the logo's
+// candy-striped planet and its ring on a rounded night-blue tile.
+Image makeIcon() {
+    constexpr int kEdge = 256;
+    Image image(kEdge, kEdge, Rgb{}, 0.0f);
+    Plane tile(kEdge, kEdge);
+    for (int y = 0; y < kEdge; ++y) {
+        for (int x = 0; x < kEdge; ++x) {
+            // A rounded square: within 36 pixels of a box 164 pixels wide.
+            const float dx = std::max(std::abs(static_cast<float>(x) + 0.5f - 128.0f) - 82.0f, 0.0f);
+            const float dy = std::max(std::abs(static_cast<float>(y) + 0.5f - 128.0f) - 82.0f, 0.0f);
+            tile.at(x, y) = coverage(std::hypot(dx, dy) - 36.0f);
+        }
+    }
+    image.paintWith(tile, [](int x, int y) {
+        const float r = std::hypot(static_cast<float>(x) - 128.0f, static_cast<float>(y) - 110.0f) / 180.0f;
+        return mix(hex(0x3A1A5A), hex(0x0C0620), std::min(r, 1.0f));
+    });
+    Plane planet(kEdge, kEdge);
+    drawDisc(planet, {128, 124}, 62);
+    image.paintWith(planet, [](int x, int y) {
+        const float s = (static_cast<float>(x) - 128.0f) * 0.7f + (static_cast<float>(y) - 124.0f);
+        const float f = s / 26.0f - std::floor(s / 26.0f);
+        const float shade =
+            1.0f - 0.45f * smoothstep(25.0f, 70.0f, std::hypot(static_cast<float>(x) - 108.0f, static_cast<float>(y) - 104.0f));
+        return scale(f < 0.5f ? hex(0xFF6FAE) : hex(0xFFE0EE), shade);
+    });
+    Plane ring(kEdge, kEdge), ringHole(kEdge, kEdge);
+    drawEllipse(ring, {128, 132}, 104, 24, -0.18f);
+    drawEllipse(ringHole, {128, 132}, 90, 15, -0.18f);
+    for (int y = 0; y < kEdge; ++y) {
+        for (int x = 0; x < kEdge; ++x) {
+            float& v = ring.at(x, y);
+            v *= 1.0f - ringHole.at(x, y);
+            // The ring passes behind the planet above its middle.
+            if (y < 128 && planet.at(x, y) > 0.0f) v *= 1.0f - planet.at(x, y);
+        }
+    }
+    image.paint(ring, hex(0x7FE0FF));
     return image;
 }
 

@@ -1,3 +1,4 @@
+// DemoWindow, part two: its messages, keys and screenshots.
 #include "display/DemoWindow.h"
 
 #include "platform/GL.h"

@@ -1,3 +1,4 @@
+// DemoWindow, part three: the settings dialog (resource 101) and its procedure.
 #include "display/DemoWindow.h"
 
 #include <cstring>

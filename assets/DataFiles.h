@@ -1,0 +1,16 @@
+// Where the show finds its two files, "ridazu.rar" and "zavora.xm": in the
+// working directory, as it always has; when a file is not there, in the
+// data folder installed beside the program (<prefix>/share/vrok for a
+// program in <prefix>/bin). log.txt and screenshots stay in the working
+// directory.
+#pragma once
+
+#include <string>
+
+// `name` itself when the working directory holds it or no data folder does;
+// else the path of the installed copy.
+std::string showFile(const char* name);
+
+// The installed data folder for the running program, or empty when the
+// program's own path cannot be read.
+std::string installedDataFolder();

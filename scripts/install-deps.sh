@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libpng-dev libfreetype-dev fontconfig fonts-dejavu-core fonts-urw-base35
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   libgtest-dev libgmock-dev xvfb xauth xdotool
+  dpkg-dev debhelper lintian fakeroot
 )
 missing=()
 for p in "${packages[@]}"; do

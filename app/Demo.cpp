@@ -1,8 +1,8 @@
 #include "app/Demo.h"
 
+#include "app/Flash.h"
 #include "app/MusicPlayer.h"
 #include "app/Schedule.h"
-#include "app/Flash.h"
 #include "assets/AssetLoad.h"
 #include "assets/DataFiles.h"
 #include "assets/Multitexture.h"
@@ -28,11 +28,9 @@ constexpr std::uint32_t kShowEnd = 122000;  // ms of music
 
 // Shows the box for the first archive member that could not be used.
 // True when there was one: start-up then ends like its other failures.
-bool reportAssetFailure()
-{
+bool reportAssetFailure() {
     const char* member = firstAssetFailure();
-    if (member == nullptr)
-        return false;
+    if (member == nullptr) return false;
     const std::string text = std::string("missing or damaged: ") + member;
     MessageBoxA(nullptr, text.c_str(), "error", MB_ICONERROR);
     return true;
@@ -41,8 +39,7 @@ bool reportAssetFailure()
 // Creates one scene and runs its init at once. False when the init met a
 // missing or damaged member; the scenes after it are then not built.
 template <typename SceneType>
-bool buildScene(Scene*& slot)
-{
+bool buildScene(Scene*& slot) {
     slot = new SceneType;
     slot->init();
     return !reportAssetFailure();
@@ -52,26 +49,22 @@ bool buildScene(Scene*& slot)
 
 Demo::Demo() : window(new DemoWindow(kTitle, true, 1)), music(nullptr) {}
 
-Demo::~Demo()
-{
+Demo::~Demo() {
     delete window;
     window = nullptr;
 }
 
-bool Demo::start()
-{
+bool Demo::start() {
     music = new MusicPlayer(showFile(kTuneName).c_str(), 1);
     if (!music->ok) {
         MessageBoxA(nullptr, "Problem Initializing Music", "error", MB_ICONERROR);
         return false;
     }
-    if (!initMultitexture())
-        return false;
+    if (!initMultitexture()) return false;
 
     clearAssetFailures();
     drawLoadingPicture(*window);
-    if (reportAssetFailure())
-        return false;
+    if (reportAssetFailure()) return false;
 
     // The order of the inits matters: each may leave GL state the next sees.
     if (!buildScene<TitleScene>(titleScene) || !buildScene<OrbitScene>(orbitScene) ||
@@ -85,24 +78,20 @@ bool Demo::start()
     return true;
 }
 
-void Demo::run()
-{
+void Demo::run() {
     while (window->quit == 0) {
-        if (musicTime() >= kShowEnd)
-            break;
+        if (musicTime() >= kShowEnd) break;
         pass(musicTime());
     }
 }
 
-void Demo::pass(unsigned int t)
-{
+void Demo::pass(unsigned int t) {
     window->frame();
     renderSchedule(t);
     drawFlashes();
 }
 
-std::string timingLine(unsigned int firstReading, unsigned int secondReading)
-{
+std::string timingLine(unsigned int firstReading, unsigned int secondReading) {
     // The factor is the single-precision 0.001; the product is a double.
     const double seconds = static_cast<double>(firstReading) * static_cast<double>(0.001f);
     char line[64];
@@ -110,8 +99,7 @@ std::string timingLine(unsigned int firstReading, unsigned int secondReading)
     return line;
 }
 
-int WinMain(HINSTANCE, HINSTANCE, char*, int)
-{
+int WinMain(HINSTANCE, HINSTANCE, char*, int) {
     // Created or emptied. Where it cannot be created the show still runs
     // and writes no line.
     logFile = std::fopen("log.txt", "w");

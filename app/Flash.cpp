@@ -1,5 +1,5 @@
-#include "app/MusicPlayer.h"
 #include "app/Flash.h"
+#include "app/MusicPlayer.h"
 #include "app/ScreenQuad.h"
 #include "assets/Multitexture.h"
 #include "platform/GL.h"
@@ -7,25 +7,21 @@
 #include <cmath>
 
 const TimeWindow kFlashWindows[kFlashCount] = {
-    {0, 100},         {6000, 8000},     {29750, 30250},   {48000, 52000},
-    {62000, 64000},   {85000, 89000},   {114000, 116000}, {120000, 124000},
+    {0, 100},       {6000, 8000},   {29750, 30250},   {48000, 52000},
+    {62000, 64000}, {85000, 89000}, {114000, 116000}, {120000, 124000},
 };
 
-float flashLevel(std::uint32_t first, std::uint32_t last, std::uint32_t t)
-{
-    if (t < first || t > last)
-        return 0.0f;
+float flashLevel(std::uint32_t first, std::uint32_t last, std::uint32_t t) {
+    if (t < first || t > last) return 0.0f;
     // NOTE: 3.14159f, not pi: at `last` the level is about 2.5e-6, not 0.
     const long double phase = static_cast<long double>(t - first) * static_cast<long double>(3.14159f) /
                               static_cast<long double>(static_cast<std::int32_t>(last - first));
     return static_cast<float>(std::sin(phase));
 }
 
-void flash(std::uint32_t first, std::uint32_t last)
-{
+void flash(std::uint32_t first, std::uint32_t last) {
     const std::uint32_t t = musicTime();
-    if (t < first || t > last)
-        return;
+    if (t < first || t > last) return;
     const float level = flashLevel(first, last, t);
 
     glLoadIdentity();
@@ -50,8 +46,6 @@ void flash(std::uint32_t first, std::uint32_t last)
     glDepthMask(GL_TRUE);
 }
 
-void drawFlashes()
-{
-    for (const TimeWindow& window : kFlashWindows)
-        flash(window.first, window.last);
+void drawFlashes() {
+    for (const TimeWindow& window : kFlashWindows) flash(window.first, window.last);
 }

@@ -15,8 +15,7 @@ Texture* loadingTexture = nullptr;
 // Nothing is cleared: the matrices and state are the window's defaults, so
 // the picture stands as a square in the middle of the screen, almost its
 // full height. It stays there until the main loop's first frame().
-void drawLoadingPicture(DemoWindow& window)
-{
+void drawLoadingPicture(DemoWindow& window) {
     loadingTexture = loadShowTexture("loading.raw");
     loadingTexture->upload();
     glActiveTextureARB(GL_TEXTURE1_ARB);

@@ -18,23 +18,19 @@ struct Slot {
 };
 
 const Slot kSlots[] = {
-    {0, &titleScene},         {7000, &orbitScene},      {30000, &nightScene}, {50000, &tunnelScene},
-    {63000, &candyScene},     {87000, &greetingsScene}, {115000, &logoScene},
+    {0, &titleScene},     {7000, &orbitScene},      {30000, &nightScene}, {50000, &tunnelScene},
+    {63000, &candyScene}, {87000, &greetingsScene}, {115000, &logoScene},
 };
 
 }  // namespace
 
-Scene* sceneAt(std::uint32_t t)
-{
+Scene* sceneAt(std::uint32_t t) {
     Scene* scene = nullptr;
     for (const Slot& slot : kSlots)
-        if (t >= slot.first)
-            scene = *slot.scene;
+        if (t >= slot.first) scene = *slot.scene;
     return scene;
 }
 
-void renderSchedule(std::uint32_t t)
-{
-    if (Scene* scene = sceneAt(t))
-        scene->render();
+void renderSchedule(std::uint32_t t) {
+    if (Scene* scene = sceneAt(t)) scene->render();
 }

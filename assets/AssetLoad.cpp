@@ -33,8 +33,8 @@ const char* assetArchive() {
 
 Texture* loadTexture(const char* name, int edge, int components, bool clamp) {
     ArchiveBlock block = loadFromArchive(name, assetArchive());
-    std::size_t needed = static_cast<std::size_t>(edge) * static_cast<std::size_t>(edge) *
-                         static_cast<std::size_t>(components);
+    std::size_t needed =
+        static_cast<std::size_t>(edge) * static_cast<std::size_t>(edge) * static_cast<std::size_t>(components);
     if (block.data == nullptr || block.size < needed) {
         recordFailure(block.damaged.empty() ? name : block.damaged.c_str());
         return new Texture(nullptr, edge, components, clamp);

@@ -1,41 +1,35 @@
 #include "assets/DataFiles.h"
 
-#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <climits>
 
 namespace {
 
-bool isFile(const std::string& path)
-{
+bool isFile(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 }  // namespace
 
-std::string installedDataFolder()
-{
+std::string installedDataFolder() {
     char self[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
-        return {};
+    if (length <= 0) return {};
     std::string path(self, static_cast<std::size_t>(length));
     // <prefix>/bin/program -> <prefix>/share/vrok
     for (int up = 0; up < 2; ++up) {
         const std::size_t slash = path.rfind('/');
-        if (slash == std::string::npos)
-            return {};
+        if (slash == std::string::npos) return {};
         path.erase(slash);
     }
     return path + "/share/vrok";
 }
 
-std::string showFile(const char* name)
-{
+std::string showFile(const char* name) {
     const std::string local = name;
-    if (isFile(local))
-        return local;
+    if (isFile(local)) return local;
     const std::string folder = installedDataFolder();
     const std::string installed = folder.empty() ? std::string() : folder + "/" + local;
     return !installed.empty() && isFile(installed) ? installed : local;

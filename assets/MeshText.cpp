@@ -101,13 +101,13 @@ private:
 
 bool MeshReader::next(const char* where) {
     switch (tokens_.next()) {
-        case MeshTokenizer::Result::ok:
-            return true;
-        case MeshTokenizer::Result::end:
-            if (face_ >= 0) return fail("text ends in face " + std::to_string(face_));
-            return fail(std::string("text ends ") + where);
-        case MeshTokenizer::Result::tooLong:
-            break;
+    case MeshTokenizer::Result::ok:
+        return true;
+    case MeshTokenizer::Result::end:
+        if (face_ >= 0) return fail("text ends in face " + std::to_string(face_));
+        return fail(std::string("text ends ") + where);
+    case MeshTokenizer::Result::tooLong:
+        break;
     }
     return fail("token longer than 27 characters at byte " + std::to_string(tokens_.position()));
 }
@@ -140,8 +140,8 @@ bool MeshReader::readVectors(MeshVector* list, std::uint16_t count, const char* 
 }
 
 void normalise(MeshVector& n) {
-    double length = std::sqrt(static_cast<double>(n.x) * n.x + static_cast<double>(n.y) * n.y +
-                              static_cast<double>(n.z) * n.z);
+    double length =
+        std::sqrt(static_cast<double>(n.x) * n.x + static_cast<double>(n.y) * n.y + static_cast<double>(n.z) * n.z);
     float w = static_cast<float>(length);
     if (w == 0.0f) w = 1.0f;
     n.x = static_cast<float>(static_cast<double>(n.x) / w);

@@ -33,8 +33,7 @@ bool hasMultitextureExtension(const char* extensions) {
         while (*p != '\0' && isSpace(*p)) ++p;
         const char* start = p;
         while (*p != '\0' && !isSpace(*p)) ++p;
-        if (static_cast<std::size_t>(p - start) == kLength && std::memcmp(start, kExtension, kLength) == 0)
-            return true;
+        if (static_cast<std::size_t>(p - start) == kLength && std::memcmp(start, kExtension, kLength) == 0) return true;
     }
     return false;
 }

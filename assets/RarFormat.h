@@ -55,7 +55,7 @@ struct FileHeader {
     std::uint8_t unpVersion = 0;
     std::uint8_t method = 0;
     std::uint32_t attributes = 0;
-    std::string name;  // stored bytes up to the first zero (the 8-bit part of a Unicode name)
+    std::string name;        // stored bytes up to the first zero (the 8-bit part of a Unicode name)
     bool truncated = false;  // its packed data runs past the end of the archive
 
     bool isFolder() const { return (flags & kFileDictionaryMask) == kFileDictionaryMask; }

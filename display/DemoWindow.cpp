@@ -8,8 +8,7 @@ DemoWindow* currentWindow = nullptr;
 DEVMODEA displayMode;
 std::uint32_t lastClock = 0;
 
-DemoWindow::DemoWindow(const char* title, bool showDialog, std::uint8_t screenshots)
-{
+DemoWindow::DemoWindow(const char* title, bool showDialog, std::uint8_t screenshots) {
     currentWindow = this;
     this->title = title;
     quit = 0;
@@ -25,14 +24,12 @@ DemoWindow::DemoWindow(const char* title, bool showDialog, std::uint8_t screensh
 
     bool dialogShown = false;
     if (showDialog) {
-        const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kSettingsDialogId),
-                                               nullptr, dialogProc, 0);
+        const INT_PTR result =
+            DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kSettingsDialogId), nullptr, dialogProc, 0);
         dialogShown = result != -1;
     }
-    if (!dialogShown)
-        useDefaultSettings();
-    if (quit)
-        return;
+    if (!dialogShown) useDefaultSettings();
+    if (quit) return;
 
     windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = windowProc;
@@ -65,26 +62,22 @@ DemoWindow::DemoWindow(const char* title, bool showDialog, std::uint8_t screensh
     (void)createContext();
 }
 
-DemoWindow::~DemoWindow()
-{
+DemoWindow::~DemoWindow() {
     releaseContext();
-    if (fullscreen)
-        ChangeDisplaySettingsA(nullptr, 0);
+    if (fullscreen) ChangeDisplaySettingsA(nullptr, 0);
     quit = 1;
     ShowCursor(TRUE);
 }
 
 // 640 x 480, the display's depth unchanged, windowed.
-void DemoWindow::useDefaultSettings()
-{
+void DemoWindow::useDefaultSettings() {
     width = 640;
     height = 480;
     bitsPerPixel = 0;
     fullscreen = 0;
 }
 
-void DemoWindow::reset()
-{
+void DemoWindow::reset() {
     std::memset(&pixelFormat, 0, sizeof pixelFormat);
     pixelFormat.nSize = sizeof(PIXELFORMATDESCRIPTOR);
     pixelFormat.nVersion = 1;
@@ -99,12 +92,10 @@ void DemoWindow::reset()
     wheelUp = wheelDown = 0;
 }
 
-void DemoWindow::releaseContext()
-{
+void DemoWindow::releaseContext() {
     if (hdc != nullptr) {
         wglMakeCurrent(nullptr, nullptr);
-        if (hglrc != nullptr)
-            wglDeleteContext(hglrc);
+        if (hglrc != nullptr) wglDeleteContext(hglrc);
         ReleaseDC(hwnd, hdc);
         hdc = nullptr;
         hglrc = nullptr;
@@ -112,8 +103,7 @@ void DemoWindow::releaseContext()
     reset();
 }
 
-void DemoWindow::enterDisplayMode()
-{
+void DemoWindow::enterDisplayMode() {
     std::memset(&displayMode, 0, sizeof displayMode);
     displayMode.dmSize = kDisplayModeSize;
     displayMode.dmPelsWidth = static_cast<DWORD>(width);
@@ -126,8 +116,7 @@ void DemoWindow::enterDisplayMode()
     ChangeDisplaySettingsA(&displayMode, CDS_FULLSCREEN);
 }
 
-int DemoWindow::createContext()
-{
+int DemoWindow::createContext() {
     const char* error = nullptr;
     hdc = GetDC(hwnd);
     const int format = ChoosePixelFormat(hdc, &pixelFormat);
@@ -135,8 +124,7 @@ int DemoWindow::createContext()
         error = "pixelformat";
     } else {
         hglrc = wglCreateContext(hdc);
-        if (hglrc == nullptr || !wglMakeCurrent(hdc, hglrc))
-            error = "rendering context";
+        if (hglrc == nullptr || !wglMakeCurrent(hdc, hglrc)) error = "rendering context";
     }
     if (error != nullptr) {
         MessageBoxA(hwnd, error, "Error", MB_ICONERROR);
@@ -154,8 +142,7 @@ int DemoWindow::createContext()
     return 0;
 }
 
-void DemoWindow::setDefaultState()
-{
+void DemoWindow::setDefaultState() {
     glViewport(0, 0, width, height);
     glScissor(0, 0, width, height);
 
@@ -184,8 +171,7 @@ void DemoWindow::setDefaultState()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void DemoWindow::frame()
-{
+void DemoWindow::frame() {
     glFlush();
 
     prevMouseLeft = mouseLeft;
@@ -199,32 +185,26 @@ void DemoWindow::frame()
 
     while (PeekMessageA(&msg, hwnd, 0, 0, PM_NOREMOVE)) {
         const BOOL got = GetMessageA(&msg, hwnd, 0, 0);
-        if (got == 0 || got == -1)
-            return;  // the quit message: this frame is neither presented nor timed
+        if (got == 0 || got == -1) return;  // the quit message: this frame is neither presented nor timed
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
 
     SwapBuffers(hdc);
 
-    if (lastClock == 0)
-        lastClock = clockMs();
+    if (lastClock == 0) lastClock = clockMs();
     const std::uint32_t now = clockMs();
     frameClock = static_cast<std::int32_t>(now);
     frameTime = static_cast<std::uint32_t>(now - lastClock) * 0.001;
     lastClock = now;
 }
 
-LRESULT windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (currentWindow == nullptr)
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+LRESULT windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (currentWindow == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
     return currentWindow->handleMessage(hwnd, message, wParam, lParam);
 }
 
-INT_PTR dialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (currentWindow == nullptr)
-        return 0;
+INT_PTR dialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (currentWindow == nullptr) return 0;
     return currentWindow->handleDialog(hwnd, message, wParam, lParam);
 }

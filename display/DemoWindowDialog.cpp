@@ -25,13 +25,13 @@ const DialogControl kSettingsControls[] = {
     {kMode640, "640x480", "BUTTON", kChild | BS_AUTORADIOBUTTON, 13, 55, 43, 10},
     {kMode800, "800x600", "BUTTON", kChild | BS_AUTORADIOBUTTON, 13, 64, 43, 10},
     {kMode1024, "1024x768", "BUTTON", kChild | BS_AUTORADIOBUTTON, 13, 73, 47, 10},
-    {kFullscreenBox, "&Fullscreen (alt+enter toggles)", "BUTTON", kChild | BS_AUTOCHECKBOX | WS_TABSTOP, 7, 90,
-     106, 10},
+    {kFullscreenBox, "&Fullscreen (alt+enter toggles)", "BUTTON", kChild | BS_AUTOCHECKBOX | WS_TABSTOP, 7, 90, 106,
+     10},
 };
 
 // No system menu, so the caption has no close box.
-constexpr DWORD kSettingsStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT |
-                                 DS_SETFOREGROUND | DS_CENTER | DS_CENTERMOUSE | DS_NOFAILCREATE | DS_ABSALIGN;
+constexpr DWORD kSettingsStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_SETFOREGROUND |
+                                 DS_CENTER | DS_CENTERMOUSE | DS_NOFAILCREATE | DS_ABSALIGN;
 static_assert(kSettingsStyle == 0x90C01AD1u, "settings dialog style");
 
 const DialogTemplate kSettingsDialog = {
@@ -50,13 +50,9 @@ const DialogTemplate kSettingsDialog = {
 
 }  // namespace
 
-const DialogTemplate* findDialogTemplate(int id)
-{
-    return id == kSettingsDialogId ? &kSettingsDialog : nullptr;
-}
+const DialogTemplate* findDialogTemplate(int id) { return id == kSettingsDialogId ? &kSettingsDialog : nullptr; }
 
-INT_PTR DemoWindow::handleDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM)
-{
+INT_PTR DemoWindow::handleDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_INITDIALOG) {
         fullscreen = 1;
         width = 640;
@@ -77,8 +73,7 @@ INT_PTR DemoWindow::handleDialog(HWND dialog, UINT message, WPARAM wParam, LPARA
         SetWindowPos(dialog, HWND_TOPMOST, x, y, 100, 100, SWP_NOSIZE);
         return 0;  // the focus stays where the dialog manager left it
     }
-    if (message != WM_COMMAND)
-        return 0;
+    if (message != WM_COMMAND) return 0;
 
     switch (LOWORD(wParam)) {
     case IDOK:

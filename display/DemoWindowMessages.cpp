@@ -8,8 +8,7 @@
 
 std::int32_t screenshotCount = 0;
 
-LRESULT DemoWindow::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT DemoWindow::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:
     case WM_DESTROY:
@@ -21,17 +20,14 @@ LRESULT DemoWindow::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM
             quit = 1;
         else if (wParam == VK_SPACE && screenshots != 0)
             screenshot();
-        if (wParam < 256)
-            keys[wParam] = 1;
+        if (wParam < 256) keys[wParam] = 1;
         break;
     case WM_KEYUP:
-        if (wParam < 256)
-            keys[wParam] = 0;
+        if (wParam < 256) keys[wParam] = 0;
         break;
     case WM_SYSKEYDOWN:
         // The whole 32-bit lParam: any Alt+Enter carries a repeat count.
-        if (wParam == VK_RETURN && static_cast<std::uint32_t>(lParam) != 0)
-            toggleFullscreen();
+        if (wParam == VK_RETURN && static_cast<std::uint32_t>(lParam) != 0) toggleFullscreen();
         break;
     case WM_SYSCOMMAND:
         if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER)
@@ -56,16 +52,13 @@ LRESULT DemoWindow::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 // the file is opened, so a failed allocation leaves an earlier file of the
 // same name untouched; on any failure nothing is read or written and the
 // counter keeps its value.
-void DemoWindow::screenshot()
-{
-    if (width <= 0 || height <= 0)
-        return;
+void DemoWindow::screenshot() {
+    if (width <= 0 || height <= 0) return;
     char name[512];
     std::snprintf(name, sizeof name, "%s%02d.raw", title != nullptr ? title : "", screenshotCount);
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
     void* pixels = std::malloc(size);
-    if (pixels == nullptr)
-        return;
+    if (pixels == nullptr) return;
     std::FILE* file = std::fopen(name, "w+b");
     if (file == nullptr) {
         std::free(pixels);
@@ -84,8 +77,7 @@ void DemoWindow::screenshot()
 // Only the display mode changes: the window keeps its style, size and place,
 // and the same context is made current again, so textures and display lists
 // stay valid.
-void DemoWindow::toggleFullscreen()
-{
+void DemoWindow::toggleFullscreen() {
     wglMakeCurrent(nullptr, nullptr);
     if (fullscreen) {
         ChangeDisplaySettingsA(nullptr, 0);

@@ -13,8 +13,7 @@ constexpr int kTrimThreshold = 32 * 1024 * 1024;
 
 }  // namespace
 
-void holdFreedMemory()
-{
+void holdFreedMemory() {
 #if defined(__GLIBC__)
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
 #endif

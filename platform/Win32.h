@@ -265,8 +265,8 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass);
 LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
 BOOL EnumDisplaySettingsA(const char* device, DWORD modeNumber, DEVMODEA* mode);
 
-HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 BOOL ShowWindow(HWND hwnd, int command);
 HWND SetFocus(HWND hwnd);
 int ShowCursor(BOOL show);

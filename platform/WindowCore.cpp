@@ -15,61 +15,47 @@ struct Core {
     windowcore::PumpHook pumpHook = nullptr;
 };
 
-Core& core()
-{
+Core& core() {
     static Core instance;
     return instance;
 }
 
-bool isWindow(HWND hwnd)
-{
+bool isWindow(HWND hwnd) {
     for (const auto& w : core().windows)
-        if (w.get() == hwnd && !w->destroyed)
-            return true;
+        if (w.get() == hwnd && !w->destroyed) return true;
     return false;
 }
 
 // Quit messages are thread messages: every filter lets them through.
-bool matches(const MSG& msg, HWND filter)
-{
-    return filter == nullptr || msg.message == WM_QUIT || msg.hwnd == filter;
-}
+bool matches(const MSG& msg, HWND filter) { return filter == nullptr || msg.message == WM_QUIT || msg.hwnd == filter; }
 
-void destroyWindow(HWND hwnd)
-{
-    if (!isWindow(hwnd))
-        return;
+void destroyWindow(HWND hwnd) {
+    if (!isWindow(hwnd)) return;
     windowcore::sendMessage(hwnd, WM_DESTROY, 0, 0);
     hwnd->destroyed = true;
     hwnd->visible = false;
-    if (core().destroyHook)
-        core().destroyHook(hwnd);
+    if (core().destroyHook) core().destroyHook(hwnd);
 }
 
 }  // namespace
 
 namespace windowcore {
 
-HWND activeWindow()
-{
+HWND activeWindow() {
     for (auto it = core().windows.rbegin(); it != core().windows.rend(); ++it)
-        if (!(*it)->destroyed)
-            return it->get();
+        if (!(*it)->destroyed) return it->get();
     return nullptr;
 }
 
 void setDestroyHook(DestroyHook hook) { core().destroyHook = hook; }
 void setPumpHook(PumpHook hook) { core().pumpHook = hook; }
 
-LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (!isWindow(hwnd) || hwnd->windowProc == nullptr)
-        return 0;
+LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!isWindow(hwnd) || hwnd->windowProc == nullptr) return 0;
     return hwnd->windowProc(hwnd, message, wParam, lParam);
 }
 
-void reset()
-{
+void reset() {
     core().classes.clear();
     core().windows.clear();
     core().queue.clear();
@@ -77,8 +63,7 @@ void reset()
 
 }  // namespace windowcore
 
-HINSTANCE GetModuleHandleA(const char*)
-{
+HINSTANCE GetModuleHandleA(const char*) {
     static char module;
     return reinterpret_cast<HINSTANCE>(&module);
 }
@@ -86,23 +71,18 @@ HINSTANCE GetModuleHandleA(const char*)
 HICON LoadIconA(HINSTANCE, const char*) { return nullptr; }
 HCURSOR LoadCursorA(HINSTANCE, const char*) { return nullptr; }
 
-ATOM RegisterClassA(const WNDCLASSA* windowClass)
-{
-    if (windowClass == nullptr || windowClass->lpszClassName == nullptr)
-        return 0;
+ATOM RegisterClassA(const WNDCLASSA* windowClass) {
+    if (windowClass == nullptr || windowClass->lpszClassName == nullptr) return 0;
     auto& classes = core().classes;
-    if (classes.count(windowClass->lpszClassName) != 0)
-        return 0;  // already registered, as Windows reports it
+    if (classes.count(windowClass->lpszClassName) != 0) return 0;  // already registered, as Windows reports it
     classes[windowClass->lpszClassName] = *windowClass;
     return static_cast<ATOM>(classes.size());
 }
 
-HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
-                     int width, int height, HWND, HMENU, HINSTANCE, void*)
-{
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y, int width,
+                     int height, HWND, HMENU, HINSTANCE, void*) {
     auto found = core().classes.find(className ? className : "");
-    if (found == core().classes.end())
-        return nullptr;
+    if (found == core().classes.end()) return nullptr;
     auto window = std::make_unique<HWND__>();
     window->className = className;
     window->title = windowName ? windowName : "";
@@ -118,47 +98,35 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     return core().windows.back().get();
 }
 
-BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT, UINT, UINT removeFlags)
-{
-    if (core().pumpHook)
-        core().pumpHook();
+BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT, UINT, UINT removeFlags) {
+    if (core().pumpHook) core().pumpHook();
     auto& queue = core().queue;
     for (auto it = queue.begin(); it != queue.end(); ++it) {
-        if (!matches(*it, hwnd))
-            continue;
-        if (msg)
-            *msg = *it;
-        if (removeFlags & PM_REMOVE)
-            queue.erase(it);
+        if (!matches(*it, hwnd)) continue;
+        if (msg) *msg = *it;
+        if (removeFlags & PM_REMOVE) queue.erase(it);
         return TRUE;
     }
     return FALSE;
 }
 
-BOOL GetMessageA(MSG* msg, HWND hwnd, UINT, UINT)
-{
-    if (msg == nullptr)
-        return -1;
-    if (hwnd != nullptr && !isWindow(hwnd))
-        return -1;
+BOOL GetMessageA(MSG* msg, HWND hwnd, UINT, UINT) {
+    if (msg == nullptr) return -1;
+    if (hwnd != nullptr && !isWindow(hwnd)) return -1;
     // The queue is only read after PeekMessageA found something; a back end
     // that waits for input would block here.
-    if (!PeekMessageA(msg, hwnd, 0, 0, PM_REMOVE))
-        return -1;
+    if (!PeekMessageA(msg, hwnd, 0, 0, PM_REMOVE)) return -1;
     return msg->message == WM_QUIT ? 0 : TRUE;
 }
 
 BOOL TranslateMessage(const MSG*) { return FALSE; }
 
-LRESULT DispatchMessageA(const MSG* msg)
-{
-    if (msg == nullptr)
-        return 0;
+LRESULT DispatchMessageA(const MSG* msg) {
+    if (msg == nullptr) return 0;
     return windowcore::sendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG msg;
     msg.hwnd = hwnd;
     msg.message = message;
@@ -171,8 +139,7 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 void PostQuitMessage(int exitCode) { PostMessageA(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
 
-LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM)
-{
+LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_CLOSE:
         destroyWindow(hwnd);
@@ -182,8 +149,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM)
             windowcore::sendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE)
-            windowcore::sendMessage(hwnd, WM_CLOSE, 0, 0);
+        if ((wParam & 0xFFF0) == SC_CLOSE) windowcore::sendMessage(hwnd, WM_CLOSE, 0, 0);
         return 0;
     default:
         return 0;

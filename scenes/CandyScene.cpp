@@ -8,8 +8,7 @@
 #include "scenes/Motion.h"
 #include "scenes/QuadList.h"
 
-void CandyScene::init()
-{
+void CandyScene::init() {
     // Global state, set once at start-up; the greetings and logo inits turn
     // culling on again and the driver replaces the clear colour.
     setInitState(false, GL_FRONT_AND_BACK);
@@ -32,8 +31,7 @@ void CandyScene::init()
 // Relies on blending being off when it starts (the flash over the cut and
 // the tunnel leave it off). Leaves depth writes on, blending off and unit 0
 // active with the picture bound.
-void CandyScene::render()
-{
+void CandyScene::render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const CandyFrame frame = candyMotion(musicTime());
 

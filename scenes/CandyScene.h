@@ -15,14 +15,14 @@ public:
     void init() override;
     void render() override;
 
-    SceneObject* candy = nullptr;        // "vudurer.w"; the one node drawn thirty times
+    SceneObject* candy = nullptr;  // "vudurer.w"; the one node drawn thirty times
     // Sizes as the member table gives them (ShowMembers.h); owned by the scene.
     Texture* candyTexture = nullptr;     // "texture_vudurer.raw"
     Texture* backdropTexture = nullptr;  // "texture_borealis.raw"
     Texture* pictureTexture = nullptr;   // "tivali.raw"
     // Each: unit 1 off, its texture bound on unit 0, then its quad.
-    std::uint32_t backdropList = 0;      // corners +-3: wider than the screen at any turn
-    std::uint32_t pictureList = 0;       // the screen quad
+    std::uint32_t backdropList = 0;  // corners +-3: wider than the screen at any turn
+    std::uint32_t pictureList = 0;   // the screen quad
 };
 
 inline constexpr int kCandyCopies = 30;

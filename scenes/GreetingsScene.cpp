@@ -1,7 +1,7 @@
 #include "scenes/GreetingsScene.h"
 
-#include "app/MusicPlayer.h"
 #include "app/Flash.h"
+#include "app/MusicPlayer.h"
 #include "assets/AssetLoad.h"
 #include "platform/GL.h"
 #include "scenes/InitState.h"
@@ -10,8 +10,7 @@
 
 #include <string>
 
-void GreetingsScene::init()
-{
+void GreetingsScene::init() {
     // Global state, set once at start-up; the logo's init sets the same.
     setInitState(true, GL_FRONT);
 
@@ -21,8 +20,7 @@ void GreetingsScene::init()
         object->setScale(1.0f, 1.0f, 1.0f);
     }
     greetObjects[0]->mesh = loadMesh("brindolet.w");
-    for (int k = 1; k < kGreetings; ++k)
-        greetObjects[k]->mesh = greetObjects[0]->mesh;
+    for (int k = 1; k < kGreetings; ++k) greetObjects[k]->mesh = greetObjects[0]->mesh;
 
     // All seven are made before any is uploaded.
     for (int k = 0; k < kGreetings; ++k) {
@@ -30,8 +28,7 @@ void GreetingsScene::init()
         greetTextures[k] = loadShowTexture(name.c_str());
     }
     backgroundTexture = loadShowTexture("texture_fond_greets.raw");
-    for (Texture* texture : greetTextures)
-        texture->upload();
+    for (Texture* texture : greetTextures) texture->upload();
     backgroundTexture->upload();
 
     for (int k = 0; k < kGreetings; ++k) {
@@ -45,8 +42,7 @@ void GreetingsScene::init()
 // Relies on the depth test with GL_LEQUAL and on blending being off (the
 // flashes leave both so). Leaves depth writes on and unit 1 active and off,
 // or what a flash of its own leaves.
-void GreetingsScene::render()
-{
+void GreetingsScene::render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const GreetingsFrame frame = greetingsMotion(musicTime());
 
@@ -70,6 +66,5 @@ void GreetingsScene::render()
         }
     }
 
-    for (const auto& window : kPairFlashes)
-        flash(window[0], window[1]);
+    for (const auto& window : kPairFlashes) flash(window[0], window[1]);
 }

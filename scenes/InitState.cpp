@@ -1,7 +1,6 @@
 #include "scenes/InitState.h"
 
-void setInitState(bool culling, GLenum fillFaces)
-{
+void setInitState(bool culling, GLenum fillFaces) {
     if (culling)
         glEnable(GL_CULL_FACE);
     else

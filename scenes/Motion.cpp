@@ -14,8 +14,7 @@ float stored(double x) { return static_cast<float>(x); }
 
 float titleAngle(std::uint32_t t) { return stored(by(t, 0.0008f)); }
 
-std::array<GlowCopy, kGlowCopies> titleGlowCopies(std::uint32_t t)
-{
+std::array<GlowCopy, kGlowCopies> titleGlowCopies(std::uint32_t t) {
     const double a = titleAngle(t);
     const double cosA = std::cos(a);
     const double sinA = std::sin(a);
@@ -28,8 +27,7 @@ std::array<GlowCopy, kGlowCopies> titleGlowCopies(std::uint32_t t)
     return copies;
 }
 
-PlanetFrame orbitMotion(std::uint32_t t)
-{
+PlanetFrame orbitMotion(std::uint32_t t) {
     const std::uint32_t u = t - 7000u;
     const float a = stored(by(u, 0.002f));
     const float p = stored(by(std::sin(by(a, 0.2f)), 15.0f));
@@ -40,7 +38,8 @@ PlanetFrame orbitMotion(std::uint32_t t)
     auto onCircle = [&](float offset) {
         const double turn = d + static_cast<double>(offset);
         const double bob = static_cast<double>(a) + static_cast<double>(offset);
-        return Vector3f{stored(by(std::cos(turn), 6.0f)), stored(std::sin(bob) - 1.0), stored(by(std::sin(turn), 6.0f))};
+        return Vector3f{stored(by(std::cos(turn), 6.0f)), stored(std::sin(bob) - 1.0),
+                        stored(by(std::sin(turn), 6.0f))};
     };
 
     PlanetFrame frame{};
@@ -51,8 +50,7 @@ PlanetFrame orbitMotion(std::uint32_t t)
     return frame;
 }
 
-PlanetFrame nightMotion(std::uint32_t t, std::uint32_t swayClock)
-{
+PlanetFrame nightMotion(std::uint32_t t, std::uint32_t swayClock) {
     const float a = stored(by(t, 0.002f));
     const float p = stored(by(std::sin(by(a, 0.2f)), 15.0f));
     const float q = stored(by(std::cos(by(a, 0.5f)), 15.0f));
@@ -72,8 +70,7 @@ PlanetFrame nightMotion(std::uint32_t t, std::uint32_t swayClock)
     return frame;
 }
 
-TunnelFrame tunnelMotion(std::uint32_t t)
-{
+TunnelFrame tunnelMotion(std::uint32_t t) {
     const float T = static_cast<float>(t);  // exact: t stays far below 2^24
     const float a = stored(by(T, 0.02f));
     const float e = stored(by(std::sin(by(a, 0.02f)), 60.0f));
@@ -103,8 +100,7 @@ TunnelFrame tunnelMotion(std::uint32_t t)
     return frame;
 }
 
-CandyFrame candyMotion(std::uint32_t t)
-{
+CandyFrame candyMotion(std::uint32_t t) {
     const float x = stored(by(t, 0.006f));
     CandyFrame frame{};
     frame.backdropAngle = stored(by(x, 3.0f));
@@ -115,8 +111,7 @@ CandyFrame candyMotion(std::uint32_t t)
     return frame;
 }
 
-GreetingsFrame greetingsMotion(std::uint32_t t)
-{
+GreetingsFrame greetingsMotion(std::uint32_t t) {
     const float b = stored(by(t, 0.04f));
     const double c = stored(by(by(t, 0.1f), 0.04f));
     const double d = stored(by(b, 0.05f));

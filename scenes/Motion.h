@@ -54,10 +54,10 @@ PlanetFrame nightMotion(std::uint32_t t, std::uint32_t swayClock);
 struct TunnelFrame {
     Placement tunnel;
     Placement candy;
-    int credit;          // 0, 1 or 2: "credit_famoq", "credit_tibon", "credit_ruzel"
-    float creditX;       // glTranslatef of the credit quad
+    int credit;     // 0, 1 or 2: "credit_famoq", "credit_tibon", "credit_ruzel"
+    float creditX;  // glTranslatef of the credit quad
     float creditY;
-    float creditScale;   // glScalef(s, s, 1) about the quad's centre
+    float creditScale;  // glScalef(s, s, 1) about the quad's centre
 };
 
 inline constexpr std::uint32_t kSecondCreditAt = 54333;

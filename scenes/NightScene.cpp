@@ -1,15 +1,14 @@
 #include "scenes/NightScene.h"
 
-#include "app/MusicPlayer.h"
 #include "app/Flash.h"
+#include "app/MusicPlayer.h"
 #include "platform/GL.h"
 
 void NightScene::init() { buildSet(); }
 
 // NOTE: only depth is cleared; where the sky and planets leave the view
 // uncovered, the previous frame's colour stays.
-void NightScene::render()
-{
+void NightScene::render() {
     glClear(GL_DEPTH_BUFFER_BIT);
     const std::uint32_t t = musicTime();
     // The sway test reads the clock again: a frame whose two readings fall on

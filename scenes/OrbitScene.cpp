@@ -6,8 +6,7 @@
 #include "assets/Multitexture.h"
 #include "platform/GL.h"
 
-void OrbitScene::init()
-{
+void OrbitScene::init() {
     buildSet();
 
     textTexture = loadShowTexture("texte.raw");
@@ -26,8 +25,7 @@ void OrbitScene::init()
 // Relies on blending being off (the flash over the cut from the title turns
 // it off) and on culling of back faces. Leaves unit 1 active and off, and
 // unit 0 on with palmTexture bound.
-void OrbitScene::render()
-{
+void OrbitScene::render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const PlanetFrame frame = orbitMotion(musicTime());
     drawSky(frame.skyRotation);

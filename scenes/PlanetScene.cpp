@@ -4,8 +4,7 @@
 #include "platform/GL.h"
 #include "scenes/InitState.h"
 
-void PlanetScene::buildSet()
-{
+void PlanetScene::buildSet() {
     // Global state, set once at start-up; later inits change some of it.
     setInitState(true, GL_FRONT);
     glClearColor(0.0f, 0.5f, 0.5f, 1.0f);
@@ -34,8 +33,8 @@ void PlanetScene::buildSet()
     skyTexture = loadShowTexture("texture_nuit.raw");
     catTexture = loadShowTexture("texture_chat.raw");
 
-    for (Texture* texture : {palmTexture, cityTexture, planetPTexture, planetVTexture, planetCTexture, catTexture,
-                             skyTexture})
+    for (Texture* texture :
+         {palmTexture, cityTexture, planetPTexture, planetVTexture, planetCTexture, catTexture, skyTexture})
         texture->upload();
 
     city->texture = cityTexture;
@@ -57,15 +56,13 @@ void PlanetScene::buildSet()
     cat->rotation = {-99.61f, 0.0f, 0.0f};
 }
 
-void PlanetScene::drawSky(const Vector3f& rotation)
-{
+void PlanetScene::drawSky(const Vector3f& rotation) {
     glLoadIdentity();
     sky->rotation = rotation;
     sky->draw();
 }
 
-void PlanetScene::drawPlaced(SceneObject& planet, const Placement& placement)
-{
+void PlanetScene::drawPlaced(SceneObject& planet, const Placement& placement) {
     glLoadIdentity();
     planet.position = placement.position;
     planet.rotation = placement.rotation;

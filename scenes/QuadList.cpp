@@ -4,8 +4,7 @@
 #include "assets/Multitexture.h"
 #include "platform/GL.h"
 
-std::uint32_t compileQuadList(Texture* texture, UnitOne unitOne, float half)
-{
+std::uint32_t compileQuadList(Texture* texture, UnitOne unitOne, float half) {
     const std::uint32_t list = glGenLists(1);
     glNewList(list, GL_COMPILE);
     if (unitOne == UnitOne::off) {
@@ -13,8 +12,7 @@ std::uint32_t compileQuadList(Texture* texture, UnitOne unitOne, float half)
         glDisable(GL_TEXTURE_2D);
         glActiveTextureARB(GL_TEXTURE0_ARB);
     }
-    if (texture != nullptr)
-        texture->bindOnUnit(0);
+    if (texture != nullptr) texture->bindOnUnit(0);
     drawScreenQuad(half);
     glEndList();
     return list;

@@ -6,8 +6,7 @@
 #include "platform/GL.h"
 #include "scenes/Motion.h"
 
-void TitleScene::init()
-{
+void TitleScene::init() {
     titleTexture = loadShowTexture("texture_titre.raw");
     glowTexture = loadShowTexture("texture_titre_glow.raw");
     titleTexture->upload();
@@ -31,8 +30,7 @@ void TitleScene::init()
 // Relies on unit 1 being off and on depth function GL_LEQUAL: all eleven
 // quads lie at the same depth, and each copy passes only because equal
 // depths pass. Leaves additive blending on; the flash over the cut turns it off.
-void TitleScene::render()
-{
+void TitleScene::render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const std::array<GlowCopy, kGlowCopies> copies = titleGlowCopies(musicTime());
 

@@ -9,8 +9,7 @@
 
 namespace {
 
-SceneObject* objectWithMesh(const char* name)
-{
+SceneObject* objectWithMesh(const char* name) {
     SceneObject* object = new SceneObject();
     object->mesh = loadMesh(name);
     object->setScale(1.0f, 1.0f, 1.0f);
@@ -19,8 +18,7 @@ SceneObject* objectWithMesh(const char* name)
 
 }  // namespace
 
-void TunnelScene::init()
-{
+void TunnelScene::init() {
     tunnel = objectWithMesh("tunnel.w");
     candy = objectWithMesh("vudurer.w");
 
@@ -51,8 +49,7 @@ void TunnelScene::init()
 // blending off with (GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR), unit 0 active
 // with the credit bound, unit 1 off with its eye-linear generation still on,
 // and the depth range at (0, 0.5), which the later scenes keep.
-void TunnelScene::render()
-{
+void TunnelScene::render() {
     const TunnelFrame frame = tunnelMotion(musicTime());
     glClear(GL_DEPTH_BUFFER_BIT);
 

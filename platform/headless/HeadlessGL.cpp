@@ -1,7 +1,7 @@
 #include "platform/headless/HeadlessGL.h"
-#include "platform/headless/Headless.h"
 #include "platform/GL.h"
 #include "platform/WindowCore.h"
+#include "platform/headless/Headless.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -52,38 +52,31 @@ struct Egl {
     PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
 };
 
-Egl& egl()
-{
+Egl& egl() {
     static Egl instance;
     return instance;
 }
 
 template <typename Proc>
-void resolve(Proc& proc, const char* name)
-{
+void resolve(Proc& proc, const char* name) {
     proc = reinterpret_cast<Proc>(eglGetProcAddress(name));
 }
 
-bool initDisplay()
-{
+bool initDisplay() {
     Egl& e = egl();
-    if (e.tried)
-        return e.display != EGL_NO_DISPLAY;
+    if (e.tried) return e.display != EGL_NO_DISPLAY;
     e.tried = true;
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (getPlatformDisplay == nullptr)
-        return false;
+    if (getPlatformDisplay == nullptr) return false;
     EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
-        return false;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) return false;
     const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(display, attributes, &e.config, 1, &count) || count < 1)
         e.config = nullptr;  // surfaceless contexts need no config (EGL_KHR_no_config_context)
-    if (!eglBindAPI(EGL_OPENGL_API))
-        return false;
+    if (!eglBindAPI(EGL_OPENGL_API)) return false;
     e.display = display;
     resolve(e.genFramebuffers, "glGenFramebuffers");
     resolve(e.bindFramebuffer, "glBindFramebuffer");
@@ -97,18 +90,14 @@ bool initDisplay()
            e.renderbufferStorage && e.framebufferRenderbuffer && e.deleteFramebuffers && e.deleteRenderbuffers;
 }
 
-void sizeOf(HDC hdc, int& width, int& height)
-{
+void sizeOf(HDC hdc, int& width, int& height) {
     width = hdc->hwnd ? hdc->hwnd->width : hdc->width;
     height = hdc->hwnd ? hdc->hwnd->height : hdc->height;
-    if (width < 1)
-        width = 1;
-    if (height < 1)
-        height = 1;
+    if (width < 1) width = 1;
+    if (height < 1) height = 1;
 }
 
-void destroyFramebuffer(Framebuffer& fb)
-{
+void destroyFramebuffer(Framebuffer& fb) {
     Egl& e = egl();
     e.deleteFramebuffers(1, &fb.fbo);
     e.deleteRenderbuffers(1, &fb.colour);
@@ -119,14 +108,12 @@ void destroyFramebuffer(Framebuffer& fb)
 // Binds the window's framebuffer in the current context, (re)made at the
 // window's size. Its contents stay from frame to frame, like a back buffer
 // that nothing clears.
-void bindFramebuffer(HGLRC context, HDC hdc)
-{
+void bindFramebuffer(HGLRC context, HDC hdc) {
     Egl& e = egl();
     int width = 0, height = 0;
     sizeOf(hdc, width, height);
     Framebuffer& fb = context->framebuffers[hdc];
-    if (fb.fbo != 0 && (fb.width != width || fb.height != height))
-        destroyFramebuffer(fb);
+    if (fb.fbo != 0 && (fb.width != width || fb.height != height)) destroyFramebuffer(fb);
     if (fb.fbo == 0) {
         e.genFramebuffers(1, &fb.fbo);
         e.genRenderbuffers(1, &fb.colour);
@@ -151,57 +138,45 @@ void bindFramebuffer(HGLRC context, HDC hdc)
 
 namespace headlessgl {
 
-HDC deviceContext(HWND hwnd)
-{
-    if (hwnd == nullptr)
-        return nullptr;
+HDC deviceContext(HWND hwnd) {
+    if (hwnd == nullptr) return nullptr;
     for (auto& dc : egl().dcs)
-        if (dc->hwnd == hwnd)
-            return dc.get();
+        if (dc->hwnd == hwnd) return dc.get();
     egl().dcs.push_back(std::make_unique<HDC__>());
     egl().dcs.back()->hwnd = hwnd;
     return egl().dcs.back().get();
 }
 
-HGLRC createContext()
-{
-    if (!initDisplay())
-        return nullptr;
+HGLRC createContext() {
+    if (!initDisplay()) return nullptr;
     Egl& e = egl();
     EGLContext context = eglCreateContext(e.display, e.config, EGL_NO_CONTEXT, nullptr);
-    if (context == EGL_NO_CONTEXT)
-        return nullptr;
+    if (context == EGL_NO_CONTEXT) return nullptr;
     e.contexts.push_back(std::make_unique<HGLRC__>());
     e.contexts.back()->egl = context;
     return e.contexts.back().get();
 }
 
-bool makeCurrent(HDC hdc, HGLRC context)
-{
+bool makeCurrent(HDC hdc, HGLRC context) {
     Egl& e = egl();
     if (context == nullptr) {
-        if (e.display != EGL_NO_DISPLAY)
-            eglMakeCurrent(e.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (e.display != EGL_NO_DISPLAY) eglMakeCurrent(e.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         e.current = nullptr;
         e.currentDc = nullptr;
         return true;
     }
-    if (hdc == nullptr || !eglMakeCurrent(e.display, EGL_NO_SURFACE, EGL_NO_SURFACE, context->egl))
-        return false;
+    if (hdc == nullptr || !eglMakeCurrent(e.display, EGL_NO_SURFACE, EGL_NO_SURFACE, context->egl)) return false;
     e.current = context;
     e.currentDc = hdc;
     bindFramebuffer(context, hdc);
     return true;
 }
 
-bool deleteContext(HGLRC context)
-{
+bool deleteContext(HGLRC context) {
     Egl& e = egl();
     for (auto it = e.contexts.begin(); it != e.contexts.end(); ++it) {
-        if (it->get() != context)
-            continue;
-        if (e.current == context)
-            makeCurrent(nullptr, nullptr);
+        if (it->get() != context) continue;
+        if (e.current == context) makeCurrent(nullptr, nullptr);
         eglDestroyContext(e.display, context->egl);
         e.contexts.erase(it);
         return true;
@@ -209,38 +184,31 @@ bool deleteContext(HGLRC context)
     return false;
 }
 
-void* procAddress(const char* name)
-{
-    if (name == nullptr || egl().current == nullptr)
-        return nullptr;
+void* procAddress(const char* name) {
+    if (name == nullptr || egl().current == nullptr) return nullptr;
     return reinterpret_cast<void*>(eglGetProcAddress(name));
 }
 
-bool finishFrame(HDC hdc)
-{
+bool finishFrame(HDC hdc) {
     Egl& e = egl();
-    if (e.current == nullptr || e.currentDc != hdc)
-        return false;
+    if (e.current == nullptr || e.currentDc != hdc) return false;
     // A window resized since the context was bound gets a framebuffer of its new size.
     bindFramebuffer(e.current, hdc);
     glFinish();
     return true;
 }
 
-void releaseAll()
-{
+void releaseAll() {
     Egl& e = egl();
     makeCurrent(nullptr, nullptr);
-    for (auto& context : e.contexts)
-        eglDestroyContext(e.display, context->egl);
+    for (auto& context : e.contexts) eglDestroyContext(e.display, context->egl);
     e.contexts.clear();
     e.dcs.clear();
 }
 
 }  // namespace headlessgl
 
-bool headless::makeStandaloneContext(int width, int height)
-{
+bool headless::makeStandaloneContext(int width, int height) {
     Egl& e = egl();
     e.dcs.push_back(std::make_unique<HDC__>());
     HDC dc = e.dcs.back().get();

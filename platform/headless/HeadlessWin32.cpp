@@ -10,9 +10,9 @@
 //   "caption: text" and are recorded.
 // - Display modes: recorded, never applied.
 // Everything runs on the one thread that calls it.
+#include "platform/WindowCore.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/HeadlessGL.h"
-#include "platform/WindowCore.h"
 
 #include <chrono>
 #include <cstdio>
@@ -41,8 +41,7 @@ struct State {
     int swaps = 0;
 };
 
-State& state()
-{
+State& state() {
     static State instance;
     return instance;
 }
@@ -50,8 +49,7 @@ State& state()
 // The handle of the one dialog a scripted run shows.
 HWND__ dialogWindow;
 
-std::uint32_t realClock()
-{
+std::uint32_t realClock() {
     using namespace std::chrono;
     static const auto start = steady_clock::now();
     return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now() - start).count()) + 1;
@@ -65,8 +63,7 @@ const std::vector<MessageBoxRecord>& messageBoxes() { return state().boxes; }
 const DEVMODEA& lastDisplayMode() { return state().lastMode; }
 int displayModeChanges() { return state().modeChanges; }
 
-void setDesktopMode(int width, int height, int bitsPerPixel)
-{
+void setDesktopMode(int width, int height, int bitsPerPixel) {
     state().desktop.dmPelsWidth = static_cast<DWORD>(width);
     state().desktop.dmPelsHeight = static_cast<DWORD>(height);
     state().desktop.dmBitsPerPel = static_cast<DWORD>(bitsPerPixel);
@@ -76,8 +73,7 @@ void failSetPixelFormat(bool fail) { state().failPixelFormat = fail; }
 void failCreateContext(bool fail) { state().failContext = fail; }
 const PIXELFORMATDESCRIPTOR& lastPixelFormat() { return state().pixelFormat; }
 
-void setClock(std::uint32_t ms)
-{
+void setClock(std::uint32_t ms) {
     state().manualClock = true;
     state().clock = ms;
 }
@@ -89,8 +85,7 @@ void releaseButton(int virtualKey) { state().buttons[virtualKey] &= 0x0001; }
 
 void setDialogScript(DialogScript script) { state().dialogScript = std::move(script); }
 
-int dialogCheck(int controlId)
-{
+int dialogCheck(int controlId) {
     auto found = state().dialogChecks.find(controlId);
     return found == state().dialogChecks.end() ? 0 : found->second;
 }
@@ -100,8 +95,7 @@ HWND lastDialogInsertAfter() { return state().dialogInsertAfter; }
 int cursorCount() { return state().cursor; }
 int swapCount() { return state().swaps; }
 
-void reset()
-{
+void reset() {
     windowcore::reset();
     headlessgl::releaseAll();
     State fresh;
@@ -111,27 +105,22 @@ void reset()
 
 }  // namespace headless
 
-LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD)
-{
+LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
     state().lastMode = mode ? *mode : DEVMODEA{};
     ++state().modeChanges;
     return DISP_CHANGE_SUCCESSFUL;
 }
 
-BOOL EnumDisplaySettingsA(const char*, DWORD modeNumber, DEVMODEA* mode)
-{
-    if (mode == nullptr || modeNumber != ENUM_CURRENT_SETTINGS)
-        return FALSE;
+BOOL EnumDisplaySettingsA(const char*, DWORD modeNumber, DEVMODEA* mode) {
+    if (mode == nullptr || modeNumber != ENUM_CURRENT_SETTINGS) return FALSE;
     const WORD size = mode->dmSize;
     *mode = state().desktop;
     mode->dmSize = size;
     return TRUE;
 }
 
-BOOL ShowWindow(HWND hwnd, int)
-{
-    if (hwnd == nullptr)
-        return FALSE;
+BOOL ShowWindow(HWND hwnd, int) {
+    if (hwnd == nullptr) return FALSE;
     const bool wasVisible = hwnd->visible;
     hwnd->visible = true;
     return wasVisible;
@@ -139,61 +128,50 @@ BOOL ShowWindow(HWND hwnd, int)
 
 HWND SetFocus(HWND hwnd) { return hwnd; }
 
-int ShowCursor(BOOL show)
-{
+int ShowCursor(BOOL show) {
     state().cursor += show ? 1 : -1;
     return state().cursor;
 }
 
 BOOL UpdateWindow(HWND hwnd) { return hwnd != nullptr; }
 
-BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
-{
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     if (hwnd == &dialogWindow) {
         state().dialogPosition = POINT{x, y};
         state().dialogInsertAfter = insertAfter;
         return TRUE;
     }
-    if (hwnd == nullptr)
-        return FALSE;
+    if (hwnd == nullptr) return FALSE;
     hwnd->x = x;
     hwnd->y = y;
     if (!(flags & SWP_NOSIZE)) {
         hwnd->width = cx;
         hwnd->height = cy;
     }
-    if (flags & SWP_SHOWWINDOW)
-        hwnd->visible = true;
+    if (flags & SWP_SHOWWINDOW) hwnd->visible = true;
     return TRUE;
 }
 
 HDC GetDC(HWND hwnd) { return headlessgl::deviceContext(hwnd); }
 int ReleaseDC(HWND, HDC hdc) { return hdc != nullptr; }
 
-int ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR* request)
-{
+int ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR* request) {
     return (hdc != nullptr && request != nullptr) ? 1 : 0;
 }
 
-BOOL SetPixelFormat(HDC hdc, int format, const PIXELFORMATDESCRIPTOR* request)
-{
-    if (request)
-        state().pixelFormat = *request;
+BOOL SetPixelFormat(HDC hdc, int format, const PIXELFORMATDESCRIPTOR* request) {
+    if (request) state().pixelFormat = *request;
     return (hdc != nullptr && format > 0 && !state().failPixelFormat) ? TRUE : FALSE;
 }
 
-BOOL SwapBuffers(HDC hdc)
-{
-    if (hdc == nullptr || !headlessgl::finishFrame(hdc))
-        return FALSE;
+BOOL SwapBuffers(HDC hdc) {
+    if (hdc == nullptr || !headlessgl::finishFrame(hdc)) return FALSE;
     ++state().swaps;
     return TRUE;
 }
 
-HGLRC wglCreateContext(HDC hdc)
-{
-    if (hdc == nullptr || state().failContext)
-        return nullptr;
+HGLRC wglCreateContext(HDC hdc) {
+    if (hdc == nullptr || state().failContext) return nullptr;
     return headlessgl::createContext();
 }
 
@@ -201,18 +179,15 @@ BOOL wglMakeCurrent(HDC hdc, HGLRC context) { return headlessgl::makeCurrent(hdc
 BOOL wglDeleteContext(HGLRC context) { return headlessgl::deleteContext(context) ? TRUE : FALSE; }
 void* wglGetProcAddress(const char* name) { return headlessgl::procAddress(name); }
 
-std::int16_t GetAsyncKeyState(int virtualKey)
-{
+std::int16_t GetAsyncKeyState(int virtualKey) {
     auto found = state().buttons.find(virtualKey);
-    if (found == state().buttons.end())
-        return 0;
+    if (found == state().buttons.end()) return 0;
     const std::int16_t result = found->second;
     found->second &= static_cast<std::int16_t>(0x8000);  // the press is reported once
     return result;
 }
 
-int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
-{
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     const std::string t = text ? text : "";
     const std::string c = caption ? caption : "";
     state().boxes.push_back({owner, t, c, type});
@@ -220,10 +195,8 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
     return IDOK;
 }
 
-INT_PTR DialogBoxParamA(HINSTANCE, const char*, HWND, DLGPROC dialogProc, LPARAM param)
-{
-    if (!state().dialogScript || dialogProc == nullptr)
-        return -1;
+INT_PTR DialogBoxParamA(HINSTANCE, const char*, HWND, DLGPROC dialogProc, LPARAM param) {
+    if (!state().dialogScript || dialogProc == nullptr) return -1;
     state().dialogEnded = false;
     state().dialogResult = 0;
     dialogProc(&dialogWindow, WM_INITDIALOG, 0, param);
@@ -233,21 +206,16 @@ INT_PTR DialogBoxParamA(HINSTANCE, const char*, HWND, DLGPROC dialogProc, LPARAM
     return state().dialogEnded ? state().dialogResult : -1;
 }
 
-BOOL EndDialog(HWND dialog, INT_PTR result)
-{
-    if (dialog != &dialogWindow)
-        return FALSE;
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+    if (dialog != &dialogWindow) return FALSE;
     state().dialogEnded = true;
     state().dialogResult = result;
     return TRUE;
 }
 
-LRESULT SendDlgItemMessageA(HWND dialog, int controlId, UINT message, WPARAM wParam, LPARAM)
-{
-    if (dialog != &dialogWindow)
-        return 0;
-    if (message == BM_SETCHECK)
-        state().dialogChecks[controlId] = static_cast<int>(wParam);
+LRESULT SendDlgItemMessageA(HWND dialog, int controlId, UINT message, WPARAM wParam, LPARAM) {
+    if (dialog != &dialogWindow) return 0;
+    if (message == BM_SETCHECK) state().dialogChecks[controlId] = static_cast<int>(wParam);
     return 0;
 }
 

@@ -15,7 +15,7 @@ struct Control {
     int id;
     int kind;  // BS_ type, -1 for a control that is not a button
     GtkWidget* widget;
-    int group;  // radio group, -1 when not an automatic radio button
+    int group;     // radio group, -1 when not an automatic radio button
     bool tabStop;  // WS_TABSTOP: Tab moves to it
 };
 

@@ -23,24 +23,19 @@ constexpr DWORD kWsDisabled = 0x08000000u;
 const char* const kIdKey = "vrok-control-id";
 const char* const kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
-bool isPushButton(GtkWidget* widget)
-{
+bool isPushButton(GtkWidget* widget) {
     return widget != nullptr && GTK_IS_BUTTON(widget) && !GTK_IS_TOGGLE_BUTTON(widget);
 }
 
-void onClicked(GtkButton* button, gpointer data)
-{
+void onClicked(GtkButton* button, gpointer data) {
     command(*static_cast<Dialog*>(data), controlIdOf(GTK_WIDGET(button)));
 }
 
-void onToggled(GtkToggleButton* button, gpointer data)
-{
+void onToggled(GtkToggleButton* button, gpointer data) {
     Dialog& dialog = *static_cast<Dialog*>(data);
-    if (dialog.settingCheck)
-        return;
+    if (dialog.settingCheck) return;
     // A radio button that another one unchecks was not clicked.
-    if (GTK_IS_RADIO_BUTTON(button) && !gtk_toggle_button_get_active(button))
-        return;
+    if (GTK_IS_RADIO_BUTTON(button) && !gtk_toggle_button_get_active(button)) return;
     command(dialog, controlIdOf(GTK_WIDGET(button)));
 }
 
@@ -48,26 +43,22 @@ void onToggled(GtkToggleButton* button, gpointer data)
 // WS_TABSTOP, in template order and round again, as the dialog manager
 // does; the others (here the radio buttons) are reached by their mnemonics
 // or the mouse. From no focus, Tab goes to the first and Shift+Tab to the last.
-void moveTabFocus(Dialog& dialog, GtkWidget* window, bool backwards)
-{
+void moveTabFocus(Dialog& dialog, GtkWidget* window, bool backwards) {
     std::vector<GtkWidget*> stops;
     int current = -1;
     for (const Control& control : dialog.controls) {
         if (!control.tabStop || !gtk_widget_is_sensitive(control.widget) || !gtk_widget_get_visible(control.widget))
             continue;
-        if (control.widget == gtk_window_get_focus(GTK_WINDOW(window)))
-            current = static_cast<int>(stops.size());
+        if (control.widget == gtk_window_get_focus(GTK_WINDOW(window))) current = static_cast<int>(stops.size());
         stops.push_back(control.widget);
     }
-    if (stops.empty())
-        return;
+    if (stops.empty()) return;
     const int count = static_cast<int>(stops.size());
     const int next = current < 0 ? (backwards ? count - 1 : 0) : (current + (backwards ? count - 1 : 1)) % count;
     gtk_widget_grab_focus(stops[static_cast<std::size_t>(next)]);
 }
 
-gboolean onKeyPress(GtkWidget* window, GdkEventKey* event, gpointer data)
-{
+gboolean onKeyPress(GtkWidget* window, GdkEventKey* event, gpointer data) {
     Dialog& dialog = *static_cast<Dialog*>(data);
     switch (event->keyval) {
     case GDK_KEY_Escape:
@@ -96,14 +87,12 @@ gboolean onKeyPress(GtkWidget* window, GdkEventKey* event, gpointer data)
     return FALSE;
 }
 
-gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data)
-{
+gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
     command(*static_cast<Dialog*>(data), IDCANCEL);
     return TRUE;  // the window stays until EndDialog
 }
 
-gboolean runShownHook(gpointer data)
-{
+gboolean runShownHook(gpointer data) {
     Dialog& dialog = *static_cast<Dialog*>(data);
     dialog.shownSource = 0;
     if (!dialog.shownHookRun && !dialog.ended && shownHook()) {
@@ -113,24 +102,22 @@ gboolean runShownHook(gpointer data)
     return G_SOURCE_REMOVE;
 }
 
-gboolean onMapped(GtkWidget*, GdkEvent*, gpointer data)
-{
+gboolean onMapped(GtkWidget*, GdkEvent*, gpointer data) {
     Dialog& dialog = *static_cast<Dialog*>(data);
     if (shownHook() && !dialog.shownHookRun && dialog.shownSource == 0)
         dialog.shownSource = g_idle_add(runShownHook, &dialog);
     return FALSE;
 }
 
-GtkWidget* makeWidget(Dialog& dialog, const DialogControl& control, int kind, int group)
-{
+GtkWidget* makeWidget(Dialog& dialog, const DialogControl& control, int kind, int group) {
     const std::string label = dialoglayout::mnemonicText(control.text);
     GtkWidget* widget = nullptr;
     if (kind == static_cast<int>(BS_PUSHBUTTON) || kind == static_cast<int>(BS_DEFPUSHBUTTON)) {
         widget = gtk_button_new_with_mnemonic(label.c_str());
         g_signal_connect(widget, "clicked", G_CALLBACK(onClicked), &dialog);
     } else if (kind == static_cast<int>(BS_AUTORADIOBUTTON)) {
-        widget = gtk_radio_button_new_with_mnemonic_from_widget(GTK_RADIO_BUTTON(blankFor(dialog, group)),
-                                                                label.c_str());
+        widget =
+            gtk_radio_button_new_with_mnemonic_from_widget(GTK_RADIO_BUTTON(blankFor(dialog, group)), label.c_str());
         g_signal_connect(widget, "toggled", G_CALLBACK(onToggled), &dialog);
     } else if (kind == static_cast<int>(BS_AUTOCHECKBOX)) {
         widget = gtk_check_button_new_with_mnemonic(label.c_str());
@@ -147,11 +134,9 @@ GtkWidget* makeWidget(Dialog& dialog, const DialogControl& control, int kind, in
 }
 
 // The control a group box's mnemonic moves to: the next one that takes focus.
-void linkGroupBoxMnemonics(Dialog& dialog)
-{
+void linkGroupBoxMnemonics(Dialog& dialog) {
     for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
-        if (dialog.controls[i].kind != static_cast<int>(BS_GROUPBOX))
-            continue;
+        if (dialog.controls[i].kind != static_cast<int>(BS_GROUPBOX)) continue;
         GtkWidget* label = gtk_frame_get_label_widget(GTK_FRAME(dialog.controls[i].widget));
         for (std::size_t j = i + 1; j < dialog.controls.size(); ++j)
             if (GTK_IS_BUTTON(dialog.controls[j].widget)) {
@@ -161,28 +146,24 @@ void linkGroupBoxMnemonics(Dialog& dialog)
     }
 }
 
-void addFontSize(GtkWidget* window, const DialogTemplate& dialogTemplate, GtkCssProvider* provider)
-{
-    if ((dialogTemplate.style & DS_SETFONT) == 0 || dialogTemplate.pointSize <= 0)
-        return;
+void addFontSize(GtkWidget* window, const DialogTemplate& dialogTemplate, GtkCssProvider* provider) {
+    if ((dialogTemplate.style & DS_SETFONT) == 0 || dialogTemplate.pointSize <= 0) return;
     const std::string css = "* { font-size: " + std::to_string(dialogTemplate.pointSize) + "pt; }";
     gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
     gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
-void applyFont(GtkWidget* widget, GtkCssProvider* provider)
-{
+void applyFont(GtkWidget* widget, GtkCssProvider* provider) {
     gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     if (GTK_IS_CONTAINER(widget))
-        gtk_container_forall(GTK_CONTAINER(widget), [](GtkWidget* child, gpointer data) {
-            applyFont(child, static_cast<GtkCssProvider*>(data));
-        }, provider);
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer data) { applyFont(child, static_cast<GtkCssProvider*>(data)); }, provider);
 }
 
-dialoglayout::BaseUnits measure(GtkWidget* window)
-{
+dialoglayout::BaseUnits measure(GtkWidget* window) {
     PangoLayout* layout = gtk_widget_create_pango_layout(window, kAlphabet);
     int width = 0;
     int height = 0;
@@ -191,8 +172,7 @@ dialoglayout::BaseUnits measure(GtkWidget* window)
     return dialoglayout::baseUnits(width, height);
 }
 
-GtkWidget* makeWindow(const DialogTemplate& dialogTemplate)
-{
+GtkWidget* makeWindow(const DialogTemplate& dialogTemplate) {
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* gtkWindow = GTK_WINDOW(window);
     gtk_window_set_title(gtkWindow, dialogTemplate.caption ? dialogTemplate.caption : "");
@@ -205,8 +185,8 @@ GtkWidget* makeWindow(const DialogTemplate& dialogTemplate)
         gtk_window_set_skip_pager_hint(gtkWindow, TRUE);
     }
     if (dialogTemplate.style & (DS_CENTER | DS_CENTERMOUSE))
-        gtk_window_set_position(gtkWindow, (dialogTemplate.style & DS_CENTERMOUSE) ? GTK_WIN_POS_MOUSE
-                                                                                  : GTK_WIN_POS_CENTER);
+        gtk_window_set_position(gtkWindow,
+                                (dialogTemplate.style & DS_CENTERMOUSE) ? GTK_WIN_POS_MOUSE : GTK_WIN_POS_CENTER);
     else
         gtk_window_move(gtkWindow, dialogTemplate.x, dialogTemplate.y);
     return window;
@@ -214,13 +194,11 @@ GtkWidget* makeWindow(const DialogTemplate& dialogTemplate)
 
 }  // namespace
 
-int controlIdOf(GtkWidget* widget)
-{
+int controlIdOf(GtkWidget* widget) {
     return widget != nullptr ? GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), kIdKey)) : 0;
 }
 
-GtkWidget* blankFor(Dialog& dialog, int group)
-{
+GtkWidget* blankFor(Dialog& dialog, int group) {
     while (static_cast<int>(dialog.groupBlanks.size()) <= group) {
         GtkWidget* blank = gtk_radio_button_new(nullptr);
         g_object_ref_sink(blank);
@@ -229,8 +207,7 @@ GtkWidget* blankFor(Dialog& dialog, int group)
     return dialog.groupBlanks[static_cast<std::size_t>(group)];
 }
 
-void build(Dialog& dialog, const DialogTemplate& dialogTemplate, GtkCssProvider* provider)
-{
+void build(Dialog& dialog, const DialogTemplate& dialogTemplate, GtkCssProvider* provider) {
     dialog.handle.title = dialogTemplate.caption ? dialogTemplate.caption : "";
     dialog.handle.style = dialogTemplate.style;
     dialog.handle.exStyle = dialogTemplate.exStyle;
@@ -254,8 +231,7 @@ void build(Dialog& dialog, const DialogTemplate& dialogTemplate, GtkCssProvider*
         gtk_fixed_put(GTK_FIXED(dialog.fixed), widget, dialoglayout::pixelsX(control.x, base),
                       dialoglayout::pixelsY(control.y, base));
         gtk_widget_set_sensitive(widget, (control.style & kWsDisabled) == 0);
-        if (control.style & WS_VISIBLE)
-            gtk_widget_show_all(widget);
+        if (control.style & WS_VISIBLE) gtk_widget_show_all(widget);
         dialog.controls.push_back(Control{control.id, kind, widget, group, (control.style & WS_TABSTOP) != 0});
     }
     linkGroupBoxMnemonics(dialog);

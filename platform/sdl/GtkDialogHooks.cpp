@@ -7,12 +7,9 @@
 
 namespace {
 
-guint keyvalFor(int virtualKey)
-{
-    if (virtualKey >= '0' && virtualKey <= '9')
-        return GDK_KEY_0 + static_cast<guint>(virtualKey - '0');
-    if (virtualKey >= 'A' && virtualKey <= 'Z')
-        return GDK_KEY_a + static_cast<guint>(virtualKey - 'A');
+guint keyvalFor(int virtualKey) {
+    if (virtualKey >= '0' && virtualKey <= '9') return GDK_KEY_0 + static_cast<guint>(virtualKey - '0');
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return GDK_KEY_a + static_cast<guint>(virtualKey - 'A');
     switch (virtualKey) {
     case VK_RETURN:
         return GDK_KEY_Return;
@@ -27,8 +24,7 @@ guint keyvalFor(int virtualKey)
     }
 }
 
-void sendKey(GdkWindow* target, GdkEventType type, guint keyval, bool alt)
-{
+void sendKey(GdkWindow* target, GdkEventType type, guint keyval, bool alt) {
     GdkDisplay* display = gdk_window_get_display(target);
     GdkEvent* event = gdk_event_new(type);
     event->key.window = GDK_WINDOW(g_object_ref(target));
@@ -53,32 +49,26 @@ namespace sdlhooks {
 
 void setDialogShownHook(DialogShown hook) { gtkdialog::shownHook() = std::move(hook); }
 
-bool clickDialogControl(HWND dialog, int controlId)
-{
+bool clickDialogControl(HWND dialog, int controlId) {
     gtkdialog::Control* control = gtkdialog::controlFor(dialog, controlId);
-    if (control == nullptr || !GTK_IS_BUTTON(control->widget))
-        return false;
+    if (control == nullptr || !GTK_IS_BUTTON(control->widget)) return false;
     gtk_button_clicked(GTK_BUTTON(control->widget));
     return true;
 }
 
-bool pressDialogKey(HWND dialog, int virtualKey, bool alt)
-{
+bool pressDialogKey(HWND dialog, int virtualKey, bool alt) {
     gtkdialog::Dialog* open = gtkdialog::dialogFor(dialog);
     const guint keyval = keyvalFor(virtualKey);
     GdkWindow* target = open != nullptr ? gtk_widget_get_window(open->window) : nullptr;
-    if (target == nullptr || keyval == 0)
-        return false;
+    if (target == nullptr || keyval == 0) return false;
     sendKey(target, GDK_KEY_PRESS, keyval, alt);
     sendKey(target, GDK_KEY_RELEASE, keyval, alt);
     return true;
 }
 
-bool dialogFacts(HWND dialog, DialogFacts* facts)
-{
+bool dialogFacts(HWND dialog, DialogFacts* facts) {
     gtkdialog::Dialog* open = gtkdialog::dialogFor(dialog);
-    if (open == nullptr || facts == nullptr)
-        return false;
+    if (open == nullptr || facts == nullptr) return false;
     GtkWindow* window = GTK_WINDOW(open->window);
     const char* title = gtk_window_get_title(window);
     facts->title = title != nullptr ? title : "";
@@ -92,11 +82,9 @@ bool dialogFacts(HWND dialog, DialogFacts* facts)
     return true;
 }
 
-std::string dialogControlLabel(HWND dialog, int controlId)
-{
+std::string dialogControlLabel(HWND dialog, int controlId) {
     gtkdialog::Control* control = gtkdialog::controlFor(dialog, controlId);
-    if (control == nullptr)
-        return std::string();
+    if (control == nullptr) return std::string();
     const char* label = nullptr;
     if (GTK_IS_BUTTON(control->widget))
         label = gtk_button_get_label(GTK_BUTTON(control->widget));
@@ -107,13 +95,11 @@ std::string dialogControlLabel(HWND dialog, int controlId)
     return label != nullptr ? label : "";
 }
 
-int dialogControlChecked(HWND dialog, int controlId)
-{
+int dialogControlChecked(HWND dialog, int controlId) {
     gtkdialog::Control* control = gtkdialog::controlFor(dialog, controlId);
-    if (control == nullptr || !GTK_IS_TOGGLE_BUTTON(control->widget))
-        return -1;
+    if (control == nullptr || !GTK_IS_TOGGLE_BUTTON(control->widget)) return -1;
     return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(control->widget)) ? static_cast<int>(BST_CHECKED)
-                                                                             : static_cast<int>(BST_UNCHECKED);
+                                                                            : static_cast<int>(BST_UNCHECKED);
 }
 
 }  // namespace sdlhooks

@@ -15,7 +15,6 @@ int bitsPerPixelOf(Uint32 format);
 // has none of that size (and depth, when DM_BITSPERPEL is set). Fields the
 // request leaves out take the desktop's value; among equal sizes and depths
 // the desktop's refresh rate, then its pixel format, wins.
-int findDisplayMode(const SDL_DisplayMode* modes, int count, const SDL_DisplayMode& desktop,
-                    const DEVMODEA& request);
+int findDisplayMode(const SDL_DisplayMode* modes, int count, const SDL_DisplayMode& desktop, const DEVMODEA& request);
 
 }  // namespace sdlbackend

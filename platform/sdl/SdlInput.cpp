@@ -89,23 +89,18 @@ struct KeyState {
     bool pressed[256] = {};
 };
 
-KeyState& keyState()
-{
+KeyState& keyState() {
     static KeyState state;
     return state;
 }
 
-void setKey(int vk, bool down)
-{
-    if (vk <= 0 || vk > 255)
-        return;
+void setKey(int vk, bool down) {
+    if (vk <= 0 || vk > 255) return;
     keyState().down[vk] = down;
-    if (down)
-        keyState().pressed[vk] = true;
+    if (down) keyState().pressed[vk] = true;
 }
 
-void noteInput(const SDL_Event& event)
-{
+void noteInput(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -120,8 +115,7 @@ void noteInput(const SDL_Event& event)
     }
 }
 
-Uint32 windowIdOf(const SDL_Event& event)
-{
+Uint32 windowIdOf(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -137,18 +131,14 @@ Uint32 windowIdOf(const SDL_Event& event)
 
 // The window an event is for: its own, else (input without a window, the
 // application's quit) the show's window.
-HWND targetOf(const SDL_Event& event)
-{
-    if (const auto* record = sdlbackend::recordForWindowId(windowIdOf(event)))
-        return record->hwnd;
+HWND targetOf(const SDL_Event& event) {
+    if (const auto* record = sdlbackend::recordForWindowId(windowIdOf(event))) return record->hwnd;
     return event.type == SDL_WINDOWEVENT ? nullptr : sdlbackend::mainWindow();
 }
 
-bool translateKey(const SDL_KeyboardEvent& key, MSG* out)
-{
+bool translateKey(const SDL_KeyboardEvent& key, MSG* out) {
     const int vk = sdlinput::virtualKey(key.keysym);
-    if (vk == 0)
-        return false;
+    if (vk == 0) return false;
     const bool down = key.type == SDL_KEYDOWN;
     if (sdlinput::isSystemKey(key.keysym))
         out->message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
@@ -159,18 +149,13 @@ bool translateKey(const SDL_KeyboardEvent& key, MSG* out)
     return true;
 }
 
-bool translateWheel(const SDL_MouseWheelEvent& wheel, MSG* out)
-{
+bool translateWheel(const SDL_MouseWheelEvent& wheel, MSG* out) {
     float notches = wheel.preciseY;
-    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
-        notches = -notches;
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
     long delta = std::lround(notches * WHEEL_DELTA);
-    if (delta > 32767)
-        delta = 32767;
-    if (delta < -32768)
-        delta = -32768;
-    if (delta == 0)
-        return false;  // a sideways scroll
+    if (delta > 32767) delta = 32767;
+    if (delta < -32768) delta = -32768;
+    if (delta == 0) return false;  // a sideways scroll
     out->message = WM_MOUSEWHEEL;
     out->wParam = static_cast<WPARAM>(static_cast<std::uint16_t>(delta)) << 16;
     // The window sits at the screen's origin: its coordinates are the screen's.
@@ -183,40 +168,28 @@ bool translateWheel(const SDL_MouseWheelEvent& wheel, MSG* out)
 
 namespace sdlinput {
 
-int virtualKey(const SDL_Keysym& key)
-{
-    if (key.sym >= SDLK_a && key.sym <= SDLK_z)
-        return 'A' + (key.sym - SDLK_a);
+int virtualKey(const SDL_Keysym& key) {
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return 'A' + (key.sym - SDLK_a);
     const SDL_Scancode code = key.scancode;
-    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
-        return 'A' + (code - SDL_SCANCODE_A);
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
-        return '1' + (code - SDL_SCANCODE_1);
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
-        return VK_F1 + (code - SDL_SCANCODE_F1);
-    if (code >= SDL_SCANCODE_F13 && code <= SDL_SCANCODE_F24)
-        return VK_F1 + 12 + (code - SDL_SCANCODE_F13);
-    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
-        return VK_NUMPAD0 + 1 + (code - SDL_SCANCODE_KP_1);
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return 'A' + (code - SDL_SCANCODE_A);
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return '1' + (code - SDL_SCANCODE_1);
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return VK_F1 + (code - SDL_SCANCODE_F1);
+    if (code >= SDL_SCANCODE_F13 && code <= SDL_SCANCODE_F24) return VK_F1 + 12 + (code - SDL_SCANCODE_F13);
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) return VK_NUMPAD0 + 1 + (code - SDL_SCANCODE_KP_1);
     for (const ScancodeKey& entry : kScancodeKeys)
-        if (entry.scancode == code)
-            return entry.vk;
+        if (entry.scancode == code) return entry.vk;
     return 0;
 }
 
-bool isSystemKey(const SDL_Keysym& key)
-{
-    if (key.mod & KMOD_CTRL)
-        return false;
+bool isSystemKey(const SDL_Keysym& key) {
+    if (key.mod & KMOD_CTRL) return false;
     return (key.mod & KMOD_ALT) != 0 || key.scancode == SDL_SCANCODE_LALT || key.scancode == SDL_SCANCODE_RALT ||
            virtualKey(key) == kVkF10;
 }
 
-LPARAM keyLParam(const SDL_KeyboardEvent& key)
-{
+LPARAM keyLParam(const SDL_KeyboardEvent& key) {
     std::uint32_t value = 1;  // repeat count
-    if ((key.keysym.mod & KMOD_ALT) != 0 && (key.keysym.mod & KMOD_CTRL) == 0)
-        value |= 1u << 29;
+    if ((key.keysym.mod & KMOD_ALT) != 0 && (key.keysym.mod & KMOD_CTRL) == 0) value |= 1u << 29;
     if (key.type == SDL_KEYUP)
         value |= (1u << 30) | (1u << 31);
     else if (key.repeat != 0)
@@ -224,8 +197,7 @@ LPARAM keyLParam(const SDL_KeyboardEvent& key)
     return static_cast<LPARAM>(value);
 }
 
-int buttonVirtualKey(Uint8 button)
-{
+int buttonVirtualKey(Uint8 button) {
     switch (button) {
     case SDL_BUTTON_LEFT:
         return VK_LBUTTON;
@@ -242,8 +214,7 @@ int buttonVirtualKey(Uint8 button)
     }
 }
 
-bool translate(const SDL_Event& event, HWND hwnd, MSG* out)
-{
+bool translate(const SDL_Event& event, HWND hwnd, MSG* out) {
     *out = MSG{};
     out->hwnd = hwnd;
     switch (event.type) {
@@ -253,8 +224,7 @@ bool translate(const SDL_Event& event, HWND hwnd, MSG* out)
     case SDL_MOUSEWHEEL:
         return translateWheel(event.wheel, out);
     case SDL_WINDOWEVENT:
-        if (event.window.event != SDL_WINDOWEVENT_CLOSE)
-            return false;
+        if (event.window.event != SDL_WINDOWEVENT_CLOSE) return false;
         out->message = WM_CLOSE;
         return true;
     case SDL_QUIT:
@@ -269,10 +239,8 @@ bool translate(const SDL_Event& event, HWND hwnd, MSG* out)
 
 namespace sdlbackend {
 
-void pumpEvents()
-{
-    if (!videoStarted())
-        return;
+void pumpEvents() {
+    if (!videoStarted()) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         noteInput(event);
@@ -283,10 +251,8 @@ void pumpEvents()
     }
 }
 
-bool takeQuitRequest()
-{
-    if (!videoStarted())
-        return false;
+bool takeQuitRequest() {
+    if (!videoStarted()) return false;
     SDL_PumpEvents();
     SDL_Event event;
     return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0;
@@ -294,10 +260,8 @@ bool takeQuitRequest()
 
 }  // namespace sdlbackend
 
-std::int16_t GetAsyncKeyState(int virtualKey)
-{
-    if (virtualKey <= 0 || virtualKey > 255)
-        return 0;
+std::int16_t GetAsyncKeyState(int virtualKey) {
+    if (virtualKey <= 0 || virtualKey > 255) return 0;
     sdlbackend::pumpEvents();
     KeyState& state = keyState();
     const bool pressed = state.pressed[virtualKey];

@@ -9,9 +9,9 @@
 // the SDL window but keeps it: the GL context may still be current on it
 // until the show tears down, and SDL_Quit at exit frees it. The screen saver
 // is held off while a window is on screen.
+#include "platform/WindowCore.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlHooks.h"
-#include "platform/WindowCore.h"
 
 #include <memory>
 #include <vector>
@@ -34,75 +34,57 @@ struct WindowState {
     HWND focus = nullptr;
 };
 
-WindowState& windows()
-{
+WindowState& windows() {
     static WindowState state;
     return state;
 }
 
-bool anyWindowShown()
-{
+bool anyWindowShown() {
     for (const auto& record : windows().records)
-        if (record->window != nullptr && (SDL_GetWindowFlags(record->window) & SDL_WINDOW_SHOWN) != 0)
-            return true;
+        if (record->window != nullptr && (SDL_GetWindowFlags(record->window) & SDL_WINDOW_SHOWN) != 0) return true;
     return false;
 }
 
-void onDestroy(HWND hwnd)
-{
+void onDestroy(HWND hwnd) {
     for (auto& record : windows().records) {
-        if (record->hwnd != hwnd)
-            continue;
-        if (record->window != nullptr)
-            SDL_HideWindow(record->window);
+        if (record->hwnd != hwnd) continue;
+        if (record->window != nullptr) SDL_HideWindow(record->window);
         record->hwnd = nullptr;
     }
-    if (windows().focus == hwnd)
-        windows().focus = nullptr;
-    if (sdlbackend::videoStarted() && !anyWindowShown())
-        SDL_EnableScreenSaver();
+    if (windows().focus == hwnd) windows().focus = nullptr;
+    if (sdlbackend::videoStarted() && !anyWindowShown()) SDL_EnableScreenSaver();
 }
 
 }  // namespace
 
 namespace sdlbackend {
 
-WindowRecord* recordFor(HWND hwnd)
-{
-    if (hwnd == nullptr)
-        return nullptr;
+WindowRecord* recordFor(HWND hwnd) {
+    if (hwnd == nullptr) return nullptr;
     for (auto& record : windows().records)
-        if (record->hwnd == hwnd)
-            return record.get();
+        if (record->hwnd == hwnd) return record.get();
     return nullptr;
 }
 
-WindowRecord* recordFor(HDC hdc)
-{
+WindowRecord* recordFor(HDC hdc) {
     for (auto& record : windows().records)
-        if (reinterpret_cast<HDC>(record.get()) == hdc)
-            return record.get();
+        if (reinterpret_cast<HDC>(record.get()) == hdc) return record.get();
     return nullptr;
 }
 
-WindowRecord* recordForWindowId(Uint32 windowId)
-{
+WindowRecord* recordForWindowId(Uint32 windowId) {
     for (auto& record : windows().records)
-        if (record->window != nullptr && SDL_GetWindowID(record->window) == windowId)
-            return record.get();
+        if (record->window != nullptr && SDL_GetWindowID(record->window) == windowId) return record.get();
     return nullptr;
 }
 
-HWND mainWindow()
-{
+HWND mainWindow() {
     for (auto& record : windows().records)
-        if (record->hwnd != nullptr && record->window != nullptr)
-            return record->hwnd;
+        if (record->hwnd != nullptr && record->window != nullptr) return record->hwnd;
     return nullptr;
 }
 
-bool createSdlWindow(WindowRecord& record)
-{
+bool createSdlWindow(WindowRecord& record) {
     if (record.window != nullptr) {
         SDL_DestroyWindow(record.window);
         record.window = nullptr;
@@ -111,8 +93,7 @@ bool createSdlWindow(WindowRecord& record)
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     record.window = SDL_CreateWindow(hwnd->title.c_str(), hwnd->x, hwnd->y, hwnd->width > 0 ? hwnd->width : 1,
                                      hwnd->height > 0 ? hwnd->height : 1, flags);
-    if (record.window == nullptr)
-        return false;
+    if (record.window == nullptr) return false;
     applyDisplayMode(record.window);
     if (hwnd->visible) {
         SDL_ShowWindow(record.window);
@@ -123,22 +104,17 @@ bool createSdlWindow(WindowRecord& record)
 
 }  // namespace sdlbackend
 
-void sdlhooks::resetWindows()
-{
-    if (sdlbackend::videoStarted())
-        SDL_GL_MakeCurrent(nullptr, nullptr);
+void sdlhooks::resetWindows() {
+    if (sdlbackend::videoStarted()) SDL_GL_MakeCurrent(nullptr, nullptr);
     for (auto& record : windows().records)
-        if (record->window != nullptr)
-            SDL_DestroyWindow(record->window);
+        if (record->window != nullptr) SDL_DestroyWindow(record->window);
     windows().records.clear();
     windows().focus = nullptr;
     windowcore::reset();
 }
 
-HDC GetDC(HWND hwnd)
-{
-    if (hwnd == nullptr || hwnd->destroyed)
-        return nullptr;
+HDC GetDC(HWND hwnd) {
+    if (hwnd == nullptr || hwnd->destroyed) return nullptr;
     WindowRecord* record = sdlbackend::recordFor(hwnd);
     if (record == nullptr) {
         windows().records.push_back(std::make_unique<WindowRecord>());
@@ -150,16 +126,13 @@ HDC GetDC(HWND hwnd)
     return reinterpret_cast<HDC>(record);
 }
 
-int ReleaseDC(HWND hwnd, HDC hdc)
-{
+int ReleaseDC(HWND hwnd, HDC hdc) {
     const WindowRecord* record = sdlbackend::recordFor(hdc);
     return record != nullptr && record->hwnd == hwnd ? 1 : 0;
 }
 
-BOOL ShowWindow(HWND hwnd, int command)
-{
-    if (hwnd == nullptr || hwnd->destroyed)
-        return FALSE;
+BOOL ShowWindow(HWND hwnd, int command) {
+    if (hwnd == nullptr || hwnd->destroyed) return FALSE;
     const BOOL wasVisible = hwnd->visible ? TRUE : FALSE;
     hwnd->visible = command != kSwHide;
     if (WindowRecord* record = sdlbackend::recordFor(hwnd); record && record->window) {
@@ -168,18 +141,15 @@ BOOL ShowWindow(HWND hwnd, int command)
             SDL_DisableScreenSaver();
         } else {
             SDL_HideWindow(record->window);
-            if (!anyWindowShown())
-                SDL_EnableScreenSaver();
+            if (!anyWindowShown()) SDL_EnableScreenSaver();
         }
     }
     return wasVisible;
 }
 
-HWND SetFocus(HWND hwnd)
-{
+HWND SetFocus(HWND hwnd) {
     const HWND previous = windows().focus;
-    if (hwnd == nullptr || hwnd->destroyed)
-        return previous;
+    if (hwnd == nullptr || hwnd->destroyed) return previous;
     windows().focus = hwnd;
     if (WindowRecord* record = sdlbackend::recordFor(hwnd); record && record->window && hwnd->visible) {
         SDL_RaiseWindow(record->window);
@@ -190,12 +160,10 @@ HWND SetFocus(HWND hwnd)
 
 BOOL UpdateWindow(HWND hwnd) { return hwnd != nullptr && !hwnd->destroyed ? TRUE : FALSE; }
 
-BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
-{
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     if (sdlbackend::dialogPlacer != nullptr && sdlbackend::dialogPlacer(hwnd, insertAfter, x, y, cx, cy, flags))
         return TRUE;
-    if (hwnd == nullptr || hwnd->destroyed)
-        return FALSE;
+    if (hwnd == nullptr || hwnd->destroyed) return FALSE;
     if ((flags & kSwpNoMove) == 0) {
         hwnd->x = x;
         hwnd->y = y;
@@ -212,7 +180,6 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         SDL_SetWindowSize(window, hwnd->width > 0 ? hwnd->width : 1, hwnd->height > 0 ? hwnd->height : 1);
         SDL_SetWindowAlwaysOnTop(window, insertAfter == HWND_TOPMOST ? SDL_TRUE : SDL_FALSE);
     }
-    if (flags & SWP_SHOWWINDOW)
-        ShowWindow(hwnd, SW_SHOW);
+    if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, SW_SHOW);
     return TRUE;
 }

@@ -58,8 +58,10 @@ const DamageRow kDamageRows[] = {
     {"cut in file header", [] { return cutAt(30); }, "texture_chat.raw"},
     {"cut in member data", [] { return cutAt(goodArchive().size() - 3); }, "texture_chat.raw"},
     {"RAR 5 signature",
-     [] { return Bytes{0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x01, 0x00, 0x33, 0x92, 0xB5, 0xE5, 0x0A, 0x01, 0x05,
-                       0x06, 0x00, 0x05, 0x01, 0x01, 0x80, 0x80, 0x00}; },
+     [] {
+         return Bytes{0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x01, 0x00, 0x33, 0x92, 0xB5, 0xE5,
+                      0x0A, 0x01, 0x05, 0x06, 0x00, 0x05, 0x01, 0x01, 0x80, 0x80, 0x00};
+     },
      "texture_chat.raw"},
     {"stored byte flipped", flippedData, "texture_chat.raw"},
     {"wrong stored CRC", [] { return withMemberHeader([](std::uint8_t* h) { h[16] ^= 0xFF; }); }, "texture_chat.raw"},
@@ -135,11 +137,13 @@ TEST(ArchiveDamage, LoaderListingAndCheckAgreeAndNameTheDamage) {
     const struct {
         const char* what;
         std::function<void(Bytes&)> spoil;
-        bool loads[3];          // a.raw, b.raw, c.raw
+        bool loads[3];           // a.raw, b.raw, c.raw
         const char* damaged[3];  // what each failure names; "" for the member itself, "*" for the archive
     } cases[] = {
         {"huge packed size of b",
-         [](Bytes& b) { patchMember(b, 1, [](std::uint8_t* h) { h[7] = 0x00, h[8] = 0xFF, h[9] = 0xFF, h[10] = 0xFF; }); },
+         [](Bytes& b) {
+             patchMember(b, 1, [](std::uint8_t* h) { h[7] = 0x00, h[8] = 0xFF, h[9] = 0xFF, h[10] = 0xFF; });
+         },
          {true, false, false},
          {"", "", "b.raw"}},
         {"header CRC of b",
@@ -160,8 +164,7 @@ TEST(ArchiveDamage, LoaderListingAndCheckAgreeAndNameTheDamage) {
         for (int m = 0; m < 3; ++m) {
             const ArchiveBlock block = loadFromArchive(names[m], path.c_str());
             EXPECT_EQ(block.data != nullptr, c.loads[m]) << names[m];
-            if (c.loads[m])
-                continue;
+            if (c.loads[m]) continue;
             const std::string expected = std::string(c.damaged[m]) == "*" ? path : c.damaged[m];
             EXPECT_EQ(block.damaged, expected) << names[m];
         }

@@ -106,9 +106,8 @@ TEST_P(NameTable, CaseAndSeparatorsAreIgnored) {
 INSTANTIATE_TEST_SUITE_P(Names, NameTable, ::testing::ValuesIn(kNameRows));
 
 TEST(Archive, FirstMatchingMemberWins) {
-    Bytes archive = archiveOf({{"other.raw", bytesOf("zero")},
-                               {"TEXTURE/Chat.raw", bytesOf("one")},
-                               {"texture_chat.raw", bytesOf("two")}});
+    Bytes archive = archiveOf(
+        {{"other.raw", bytesOf("zero")}, {"TEXTURE/Chat.raw", bytesOf("one")}, {"texture_chat.raw", bytesOf("two")}});
     ArchiveBlock block = loadFromArchiveMemory("texture_chat.raw", archive.data(), archive.size());
     ASSERT_NE(block.data, nullptr);
     EXPECT_EQ(std::string(block.data.get(), block.data.get() + block.size), "one");

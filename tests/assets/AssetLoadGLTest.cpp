@@ -10,7 +10,8 @@ using namespace assettest;
 
 namespace {
 
-const char kCube[] = "1 Mesh VCount 3 FCount 1 VList 0 0 0 1 0 0 0 1 0 NList 0 0 1 0 0 1 0 0 1 FList 3 0 0 0 1 0 0 2 0 0";
+const char kCube[] =
+    "1 Mesh VCount 3 FCount 1 VList 0 0 0 1 0 0 0 1 0 NList 0 0 1 0 0 1 0 0 1 FList 3 0 0 0 1 0 0 2 0 0";
 
 class AssetLoadGL : public GLTest {
 protected:
@@ -81,9 +82,7 @@ TEST_F(AssetLoadGL, TheFirstFailureIsKeptUntilCleared) {
     EXPECT_EQ(firstAssetFailure(), nullptr);
 }
 
-TEST(AssetLoad, TheShowsArchiveIsTheDefault) {
-    EXPECT_STREQ(assetArchive(), "ridazu.rar");
-}
+TEST(AssetLoad, TheShowsArchiveIsTheDefault) { EXPECT_STREQ(assetArchive(), "ridazu.rar"); }
 
 TEST(ShowMembers, TableHoldsTheImagesAndMeshesOfTheShow) {
     int images = 0;

@@ -3,9 +3,9 @@
 
 #include "AssetTestSupport.h"
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
 
 using namespace assettest;
 
@@ -29,8 +29,8 @@ TEST(Commands, VrokRarWritesFilesUnderTheirOwnOrGivenNames) {
     std::string a = tempPath("cmd_a.raw"), b = tempPath("cmd_b.w"), out = tempPath("cmd.rar");
     writeBytes(a, bytesOf("AAAA"));
     writeBytes(b, bytesOf("1 Mesh"));
-    Outcome made = runCommand(std::string(VROK_RAR) + " " + shellQuoted(out) + " " + shellQuoted(a) + " -n folder/tunnel.w " +
-                              shellQuoted(b));
+    Outcome made = runCommand(std::string(VROK_RAR) + " " + shellQuoted(out) + " " + shellQuoted(a) +
+                              " -n folder/tunnel.w " + shellQuoted(b));
     ASSERT_EQ(made.status, 0) << made.err;
     ArchiveBlock first = loadFromArchive(std::filesystem::path(a).filename().c_str(), out.c_str());
     ArchiveBlock second = loadFromArchive("folder_tunnel.w", out.c_str());

@@ -18,8 +18,9 @@ using namespace assettest;
 
 namespace {
 
-const char kTriangle[] = "1 Mesh VCount 3 FCount 1 VList 0 0 0 2 0 0 0 3 -1 NList 0 0 1 0 0 1 0 0 0 FList "
-                         "3 0 0 0 1 0 0 2 0 0";
+const char kTriangle[] =
+    "1 Mesh VCount 3 FCount 1 VList 0 0 0 2 0 0 0 3 -1 NList 0 0 1 0 0 1 0 0 0 FList "
+    "3 0 0 0 1 0 0 2 0 0";
 
 struct Result {
     int status;
@@ -64,11 +65,11 @@ TEST(Inspector, ListShowsEveryMemberWithItsHeaderFields) {
 }
 
 TEST(Inspector, StoredNamesThatLeaveTheFolderAreRefused) {
-    const std::pair<const char*, bool> rows[] = {
-        {"a.raw", true},        {"sub/a.raw", true},       {"sub\\a.raw", true},    {"a..b.raw", true},
-        {"..", false},          {"../a.raw", false},       {"sub\\..\\..\\a", false}, {"/etc/a", false},
-        {"\\a.raw", false},     {"C:\\a.raw", false},      {"c:a.raw", false},      {"", false},
-        {"sub/../a.raw", false}};
+    const std::pair<const char*, bool> rows[] = {{"a.raw", true},           {"sub/a.raw", true}, {"sub\\a.raw", true},
+                                                 {"a..b.raw", true},        {"..", false},       {"../a.raw", false},
+                                                 {"sub\\..\\..\\a", false}, {"/etc/a", false},   {"\\a.raw", false},
+                                                 {"C:\\a.raw", false},      {"c:a.raw", false},  {"", false},
+                                                 {"sub/../a.raw", false}};
     for (const auto& [name, safe] : rows) EXPECT_EQ(inspector::safeStoredName(name), safe) << name;
 }
 
@@ -158,8 +159,8 @@ TEST(Inspector, CheckWantsEveryShowMemberAtItsSize) {
     EXPECT_EQ(complete.status, 0) << complete.err;
     EXPECT_EQ(lineCount(complete.out), 35);
 
-    members[9].data.pop_back();         // texture_chat.raw one byte short
-    members.pop_back();                 // brindolet.w missing
+    members[9].data.pop_back();            // texture_chat.raw one byte short
+    members.pop_back();                    // brindolet.w missing
     members[27].data = bytesOf("1 Mesh");  // palmier.w refused
     ASSERT_TRUE(rar::writeArchiveFile(path, members));
     Result damaged = run({"check", path});
@@ -192,8 +193,8 @@ Bytes claimedPng(std::uint32_t edge) {
     header.insert(header.end(), header.begin(), header.end());
     header.insert(header.end(), {8, 2, 0, 0, 0});
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    for (const Bytes& part : {chunk("IHDR", header), chunk("IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01}),
-                              chunk("IEND", {})})
+    for (const Bytes& part : {chunk("IHDR", header),
+                              chunk("IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01}), chunk("IEND", {})})
         png.insert(png.end(), part.begin(), part.end());
     return png;
 }
@@ -212,9 +213,13 @@ TEST(Inspector, InputsThatAreNoFilesOrEndlessGiveOneLine) {
     std::filesystem::remove(fifo);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& input : {folder, std::string("/dev/zero"), fifo}) {
-        for (const inspector::Args& args : std::vector<inspector::Args>{
-                 {"list", input}, {"check", input}, {"extract", input, "a.raw", "-o", tempPath("none")},
-                 {"mesh", input}, {"raw2png", input, "4", "3", tempPath("none.png")}, {"png2raw", input, tempPath("none.raw")}}) {
+        for (const inspector::Args& args :
+             std::vector<inspector::Args>{{"list", input},
+                                          {"check", input},
+                                          {"extract", input, "a.raw", "-o", tempPath("none")},
+                                          {"mesh", input},
+                                          {"raw2png", input, "4", "3", tempPath("none.png")},
+                                          {"png2raw", input, tempPath("none.raw")}}) {
             const Result result = run(args);
             EXPECT_EQ(result.status, 1) << args[0] << " " << input;
             EXPECT_EQ(lineCount(result.err), 1) << args[0] << " " << input << ": " << result.err;
@@ -292,6 +297,7 @@ TEST(Inspector, ListEscapesControlBytesAndKeepsColumnsForTenDigitSizes) {
     ASSERT_EQ(lines.size(), 3u) << listed.out;
     EXPECT_NE(lines[2].find("4294967295"), std::string::npos);
     // The method column starts at the same place on every line.
-    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i].find("stored"), lines[0].find("method")) << lines[i];
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].find("stored"), lines[0].find("method")) << lines[i];
     EXPECT_NE(listed.err.find("big.raw"), std::string::npos) << "the damaged member is named: " << listed.err;
 }

@@ -12,9 +12,22 @@ std::vector<Triangle> feedbackOf(Mesh& mesh) {
 }
 
 std::string squareText(const char* lineEnd) {
-    const char* lines[] = {"1",     "Mesh",    "VCount 4", "FCount 2", "VList", "-1 -1 0",
-                           "1 -1 0", "1 1 0",  "-1 1 0",   "NList",    "0 0 2", "0 0 1",
-                           "0 0 1",  "0 0 1",  "FList",    "4 0 0 0 1 1 0 2 1 1 3 0 1",
+    const char* lines[] = {"1",
+                           "Mesh",
+                           "VCount 4",
+                           "FCount 2",
+                           "VList",
+                           "-1 -1 0",
+                           "1 -1 0",
+                           "1 1 0",
+                           "-1 1 0",
+                           "NList",
+                           "0 0 2",
+                           "0 0 1",
+                           "0 0 1",
+                           "0 0 1",
+                           "FList",
+                           "4 0 0 0 1 1 0 2 1 1 3 0 1",
                            "3 0 0 0 2 1 1 3 0 1"};
     std::string text;
     for (const char* line : lines) text += std::string(line) + lineEnd;
@@ -39,7 +52,8 @@ TEST_F(MeshGL, WorkedExampleCompilesToThreeTriangles) {
 }
 
 TEST_F(MeshGL, RefusedTextGivesAnEmptyMeshWithAnEmptyList) {
-    const std::string texts[] = {"1 Mesh VCount 4 FCount 2 VList -1", "", "1 Mesh VCount 3 FCount 1 VList "
+    const std::string texts[] = {"1 Mesh VCount 4 FCount 2 VList -1", "",
+                                 "1 Mesh VCount 3 FCount 1 VList "
                                  "0 0 0 0 0 0 0 0 0 NList 0 0 1 0 0 1 0 0 1 FList 3 0 0 0 1 0 0 3 0 0"};
     for (const std::string& text : texts) {
         Mesh mesh(text.data(), text.size());
@@ -53,8 +67,9 @@ TEST_F(MeshGL, RefusedTextGivesAnEmptyMeshWithAnEmptyList) {
 TEST_F(MeshGL, FaceBuiltByHandWithABadIndexIsLeftOut) {
     MeshText text;
     std::string problem;
-    const std::string good = "1 Mesh VCount 3 FCount 1 VList 0 0 0 1 0 0 0 1 0 NList 0 0 1 0 0 1 0 0 1 FList "
-                             "3 0 0 0 1 0 0 2 0 0";
+    const std::string good =
+        "1 Mesh VCount 3 FCount 1 VList 0 0 0 1 0 0 0 1 0 NList 0 0 1 0 0 1 0 0 1 FList "
+        "3 0 0 0 1 0 0 2 0 0";
     ASSERT_TRUE(readMeshText(good.data(), good.size(), text, problem));
     text.faces[0].corners[2] = 3;
     Mesh mesh(std::move(text));

@@ -9,10 +9,22 @@
 namespace {
 
 // The worked example: a square of one quadrilateral and one triangle.
-const char* const kSquareLines[] = {"1",         "Mesh",      "VCount 4", "FCount 2",
-                                    "VList",     "-1 -1 0",   "1 -1 0",   "1 1 0",
-                                    "-1 1 0",    "NList",     "0 0 2",    "0 0 1",
-                                    "0 0 1",     "0 0 1",     "FList",    "4 0 0 0 1 1 0 2 1 1 3 0 1",
+const char* const kSquareLines[] = {"1",
+                                    "Mesh",
+                                    "VCount 4",
+                                    "FCount 2",
+                                    "VList",
+                                    "-1 -1 0",
+                                    "1 -1 0",
+                                    "1 1 0",
+                                    "-1 1 0",
+                                    "NList",
+                                    "0 0 2",
+                                    "0 0 1",
+                                    "0 0 1",
+                                    "0 0 1",
+                                    "FList",
+                                    "4 0 0 0 1 1 0 2 1 1 3 0 1",
                                     "3 0 0 0 2 1 1 3 0 1"};
 
 std::string square(const char* lineEnd) {
@@ -101,16 +113,18 @@ TEST(MeshReader, NearKeywordsAndStrayTokensArePassedOver) {
 }
 
 TEST(MeshReader, StrayCornerCountBetweenFacesStartsTheNextFace) {
-    MeshText mesh = read("1 Mesh VCount 5 FCount 2 VList 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
-                         "NList 0 0 1 0 0 1 0 0 1 0 0 1 0 0 1 FList 3 0 0 0 1 0 0 2 0 0 3 4 0 0 1 0 0 2 0 0");
+    MeshText mesh = read(
+        "1 Mesh VCount 5 FCount 2 VList 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
+        "NList 0 0 1 0 0 1 0 0 1 0 0 1 0 0 1 FList 3 0 0 0 1 0 0 2 0 0 3 4 0 0 1 0 0 2 0 0");
     EXPECT_EQ(mesh.faces[1].corners[0], 4);  // the "4" is an index: the stray "3" began the face
     EXPECT_EQ(mesh.faces[1].corners[2], 2);
     EXPECT_EQ(mesh.faces[1].corners[3], -1);
 }
 
 TEST(MeshReader, QuadrilateralWithFourthIndexMinusOneIsATriangle) {
-    MeshText mesh = read("1 Mesh VCount 3 FCount 1 VList 0 0 0 0 0 0 0 0 0 NList 0 0 1 0 0 1 0 0 1 FList "
-                         "4 0 0 0 1 0 0 2 0 0 -1 0 0");
+    MeshText mesh = read(
+        "1 Mesh VCount 3 FCount 1 VList 0 0 0 0 0 0 0 0 0 NList 0 0 1 0 0 1 0 0 1 FList "
+        "4 0 0 0 1 0 0 2 0 0 -1 0 0");
     EXPECT_EQ(mesh.faces[0].corners[3], -1);
     EXPECT_TRUE(meshFaceIndicesValid(mesh.faces[0], 3));
 }
@@ -146,14 +160,22 @@ TEST(MeshReader, RefusesTextsItCouldOnlyDrawWithGarbage) {
         {"lacks FCount", "1 Mesh VCount 0 VList NList FList", "FCount"},
         {"lacks VList", "1 Mesh VCount 0 FCount 0 NList FList", "VList"},
         {"40-character token", "1 Mesh " + std::string(40, '7') + " VCount 0 FCount 0 VList NList FList", "27"},
-        {"vertex -2", "1 Mesh VCount 3 FCount 1 VList 0 0 0 0 0 0 0 0 0 NList 0 0 1 0 0 1 0 0 1 FList "
-                      "3 0 0 0 -2 0 0 2 0 0", "face 0"},
-        {"vertex V", "1 Mesh VCount 3 FCount 1 VList 0 0 0 0 0 0 0 0 0 NList 0 0 1 0 0 1 0 0 1 FList "
-                     "3 0 0 0 1 0 0 3 0 0", "face 0"},
-        {"fourth corner V", "1 Mesh VCount 3 FCount 1 VList 0 0 0 0 0 0 0 0 0 NList 0 0 1 0 0 1 0 0 1 FList "
-                            "4 0 0 0 1 0 0 2 0 0 3 0 0", "face 0"},
-        {"first corner -1", "1 Mesh VCount 3 FCount 1 VList 0 0 0 0 0 0 0 0 0 NList 0 0 1 0 0 1 0 0 1 FList "
-                            "3 -1 0 0 1 0 0 2 0 0", "face 0"},
+        {"vertex -2",
+         "1 Mesh VCount 3 FCount 1 VList 0 0 0 0 0 0 0 0 0 NList 0 0 1 0 0 1 0 0 1 FList "
+         "3 0 0 0 -2 0 0 2 0 0",
+         "face 0"},
+        {"vertex V",
+         "1 Mesh VCount 3 FCount 1 VList 0 0 0 0 0 0 0 0 0 NList 0 0 1 0 0 1 0 0 1 FList "
+         "3 0 0 0 1 0 0 3 0 0",
+         "face 0"},
+        {"fourth corner V",
+         "1 Mesh VCount 3 FCount 1 VList 0 0 0 0 0 0 0 0 0 NList 0 0 1 0 0 1 0 0 1 FList "
+         "4 0 0 0 1 0 0 2 0 0 3 0 0",
+         "face 0"},
+        {"first corner -1",
+         "1 Mesh VCount 3 FCount 1 VList 0 0 0 0 0 0 0 0 0 NList 0 0 1 0 0 1 0 0 1 FList "
+         "3 -1 0 0 1 0 0 2 0 0",
+         "face 0"},
     };
     for (const RefusalRow& row : rows) {
         SCOPED_TRACE(row.what);

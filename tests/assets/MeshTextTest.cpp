@@ -62,18 +62,17 @@ TEST(MeshTokenizer, NeverReadsPastTheLength) {
 
 TEST(MeshNumbers, IntegersFromTheLongestSignedDigitPrefix) {
     const std::pair<const char*, std::int32_t> rows[] = {
-        {"", 0},     {"0", 0},     {"42", 42},    {"-7", -7},      {"+3", 3},   {"12abc", 12}, {"abc", 0},
-        {"-", 0},    {"--1", 0},   {"3.9", 3},    {"-1", -1},      {"4294967299", 3},  // wraps to 32 bits
-        {" 5", 0},   {"0x10", 0},  {"65536", 65536}};
+        {"", 0},    {"0", 0},    {"42", 42},      {"-7", -7}, {"+3", 3},  {"12abc", 12},
+        {"abc", 0}, {"-", 0},    {"--1", 0},      {"3.9", 3}, {"-1", -1}, {"4294967299", 3},  // wraps to 32 bits
+        {" 5", 0},  {"0x10", 0}, {"65536", 65536}};
     for (const auto& [token, value] : rows) EXPECT_EQ(meshTokenInt(token), value) << token;
 }
 
 TEST(MeshNumbers, FloatsFromTheLongestDecimalPrefix) {
     const std::pair<const char*, float> rows[] = {
-        {"", 0.0f},       {"1", 1.0f},        {"-1.5", -1.5f},  {"+0.25", 0.25f},  {".5", 0.5f},
-        {"2.", 2.0f},     {"1e2", 100.0f},    {"1E-2", 0.01f},  {"1e", 1.0f},      {"3.5abc", 3.5f},
-        {"abc", 0.0f},    {"inf", 0.0f},      {"nan", 0.0f},    {"-", 0.0f},       {"0x1p3", 0.0f},
-        {"1,5", 1.0f},    {"0.1", 0.1f},      {"1e-999", 0.0f}};
+        {"", 0.0f},      {"1", 1.0f},     {"-1.5", -1.5f}, {"+0.25", 0.25f}, {".5", 0.5f},  {"2.", 2.0f},
+        {"1e2", 100.0f}, {"1E-2", 0.01f}, {"1e", 1.0f},    {"3.5abc", 3.5f}, {"abc", 0.0f}, {"inf", 0.0f},
+        {"nan", 0.0f},   {"-", 0.0f},     {"0x1p3", 0.0f}, {"1,5", 1.0f},    {"0.1", 0.1f}, {"1e-999", 0.0f}};
     for (const auto& [token, value] : rows) EXPECT_EQ(meshTokenFloat(token), value) << token;
     EXPECT_TRUE(std::isinf(meshTokenFloat("1e999")));
 }

@@ -80,8 +80,9 @@ TEST_F(SceneObjectGL, RotationsTurnAboutXThenYThenZ) {
     EXPECT_NEAR(m[6], 0.0f, 1e-6f);
 }
 
-const char kSmallTriangle[] = "1 Mesh VCount 3 FCount 1 VList 0 0 0 0.25 0 0 0 0.25 0 NList 0 0 1 0 0 1 0 0 1 "
-                             "FList 3 0 0 0 1 0 0 2 0 0";
+const char kSmallTriangle[] =
+    "1 Mesh VCount 3 FCount 1 VList 0 0 0 0.25 0 0 0 0.25 0 NList 0 0 1 0 0 1 0 0 1 "
+    "FList 3 0 0 0 1 0 0 2 0 0";
 
 TEST_F(SceneObjectGL, OnlyTheObjectsOwnScaleReachesItsMesh) {
     Mesh mesh(kSmallTriangle, sizeof kSmallTriangle - 1);
@@ -93,11 +94,11 @@ TEST_F(SceneObjectGL, OnlyTheObjectsOwnScaleReachesItsMesh) {
     b.next = &c;
     std::vector<Triangle> drawn = feedbackOf([&a] { a.draw(); });
     ASSERT_EQ(drawn.size(), 3u);
-    EXPECT_EQ(drawn[0][1].x, 0.5f);   // A twice as large
+    EXPECT_EQ(drawn[0][1].x, 0.5f);  // A twice as large
     EXPECT_EQ(drawn[0][2].y, 0.5f);
-    EXPECT_EQ(drawn[1][1].x, 0.0f);   // B collapsed onto its YZ plane
+    EXPECT_EQ(drawn[1][1].x, 0.0f);  // B collapsed onto its YZ plane
     EXPECT_EQ(drawn[1][2].y, 0.25f);
-    EXPECT_EQ(drawn[2][1].x, 0.0f);   // and C after it, under the same matrix
+    EXPECT_EQ(drawn[2][1].x, 0.0f);  // and C after it, under the same matrix
     EXPECT_EQ(drawn[2][2].y, 0.25f);
     EXPECT_EQ(b.scale.x, 1.0f);
 }

@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -72,7 +72,8 @@ TEST_F(ArchiveContent, EveryBuildMakesTheSameBytes) {
     std::string error;
     const std::vector<content::Member> again = content::buildMembers(error);
     ASSERT_EQ(again.size(), builtContent().members.size());
-    for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i].data, builtContent().members[i].data) << again[i].name;
+    for (std::size_t i = 0; i < again.size(); ++i)
+        EXPECT_EQ(again[i].data, builtContent().members[i].data) << again[i].name;
     EXPECT_EQ(content::buildTune(error), builtContent().tune);
     EXPECT_EQ(readFile(dir_ + "/zavora.xm"), builtContent().tune);
     // The files the build made in its run directory, by another process.

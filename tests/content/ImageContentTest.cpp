@@ -16,9 +16,7 @@ struct RawView {
     const std::vector<std::uint8_t>* data;
     int edge, components;
     // Row 0 is the first row of the file: the picture's bottom (t = 0).
-    int at(int x, int row, int c) const {
-        return (*data)[(static_cast<std::size_t>(row) * edge + x) * components + c];
-    }
+    int at(int x, int row, int c) const { return (*data)[(static_cast<std::size_t>(row) * edge + x) * components + c]; }
     int brightest(int x, int row) const { return std::max({at(x, row, 0), at(x, row, 1), at(x, row, 2)}); }
 };
 
@@ -56,7 +54,8 @@ TEST(ImageContent, QuadPicturesAreDarkAtTheirEdges) {
         ASSERT_NE(v.data, nullptr) << c.name;
         int worst = 0;
         for (int i = 0; i < v.edge; ++i) {
-            worst = std::max({worst, v.brightest(i, 0), v.brightest(i, v.edge - 1), v.brightest(0, i), v.brightest(v.edge - 1, i)});
+            worst = std::max(
+                {worst, v.brightest(i, 0), v.brightest(i, v.edge - 1), v.brightest(0, i), v.brightest(v.edge - 1, i)});
         }
         EXPECT_LE(worst, c.limit) << c.name;
     }
@@ -106,8 +105,11 @@ TEST(ImageContent, WrappingPicturesMatchAcrossTheirSeams) {
     const struct {
         const char* name;
         bool rowsToo;
-    } cases[] = {{"texture_planete_p.raw", false}, {"texture_planete_v.raw", false}, {"texture_planete_c.raw", false},
-                 {"texture_nuit.raw", true},       {"texture_tunnel.raw", true}};
+    } cases[] = {{"texture_planete_p.raw", false},
+                 {"texture_planete_v.raw", false},
+                 {"texture_planete_c.raw", false},
+                 {"texture_nuit.raw", true},
+                 {"texture_tunnel.raw", true}};
     for (const auto& c : cases) {
         const RawView v = view(c.name);
         int worst = 0;
@@ -131,7 +133,8 @@ TEST(ImageContent, SkyTileLooksTheSameQuarterTurnedNearItsEdges) {
     for (int row = 0; row < v.edge; ++row) {
         for (int x = 0; x < v.edge; ++x) {
             if (std::min({x, row, last - x, last - row}) >= 3) continue;
-            for (int ch = 0; ch < 3; ++ch) worst = std::max(worst, std::abs(v.at(x, row, ch) - v.at(last - row, x, ch)));
+            for (int ch = 0; ch < 3; ++ch)
+                worst = std::max(worst, std::abs(v.at(x, row, ch) - v.at(last - row, x, ch)));
         }
     }
     EXPECT_LE(worst, 2);

@@ -36,7 +36,8 @@ Vec3 position(const MeshText& m, int index) {
 Vec3 windingNormal(const MeshText& m, const MeshFace& f) {
     const int n = f.corners[3] == -1 ? 3 : 4;
     Vec3 sum{};
-    for (int k = 0; k < n; ++k) sum = sum + content::cross(position(m, f.corners[k]), position(m, f.corners[(k + 1) % n]));
+    for (int k = 0; k < n; ++k)
+        sum = sum + content::cross(position(m, f.corners[k]), position(m, f.corners[(k + 1) % n]));
     return sum;
 }
 
@@ -88,7 +89,8 @@ TEST(MeshContent, EveryMeshReadsCleanlyWithValidIndicesAndUnitNormals) {
 
 TEST(MeshContent, PlanetIsAUnitGlobeFacingOutwards) {
     const MeshText m = readMember("planete.w");
-    for (std::size_t i = 0; i < m.vertexCount; ++i) ASSERT_NEAR(content::length(position(m, static_cast<int>(i))), 1.0f, 1e-4f);
+    for (std::size_t i = 0; i < m.vertexCount; ++i)
+        ASSERT_NEAR(content::length(position(m, static_cast<int>(i))), 1.0f, 1e-4f);
     EXPECT_EQ(facesLookingAway(m, [](Vec3 c) { return c * 2.0f; }), 0);
 }
 
@@ -140,7 +142,8 @@ TEST(MeshContent, CardShowsAFaceToEitherSideAndIsThreeWide) {
         const Vec3 n = windingNormal(m, m.faces[i]);
         (n.z > 0 ? front : back) += std::fabs(n.z);
     }
-    for (std::size_t i = 0; i < m.vertexCount; ++i) lo = std::min(lo, m.vertices[i].x), hi = std::max(hi, m.vertices[i].x);
+    for (std::size_t i = 0; i < m.vertexCount; ++i)
+        lo = std::min(lo, m.vertices[i].x), hi = std::max(hi, m.vertices[i].x);
     EXPECT_GT(front, 1.0f);
     EXPECT_FLOAT_EQ(front, back);
     EXPECT_NEAR(hi - lo, 3.0f, 0.01f);
@@ -154,7 +157,8 @@ float signedVolume(const MeshText& m) {
         const int n = f.corners[3] == -1 ? 3 : 4;
         for (int k = 1; k + 1 < n; ++k) {
             volume += content::dot(position(m, f.corners[0]),
-                                   content::cross(position(m, f.corners[k]), position(m, f.corners[k + 1]))) / 6.0;
+                                   content::cross(position(m, f.corners[k]), position(m, f.corners[k + 1]))) /
+                      6.0;
         }
     }
     return static_cast<float>(volume);
@@ -175,7 +179,8 @@ TEST(MeshContent, FiguresStandOnTheirPlanetAndLookOutwards) {
     for (const Placement& c : cases) {
         const MeshText m = readMember(c.name);
         EXPECT_GT(signedVolume(m), 0.0f) << c.name;
-        const content::Mat4 place = content::Mat4::translation(c.position) * content::Mat4::rotation(c.turnX, {1, 0, 0});
+        const content::Mat4 place =
+            content::Mat4::translation(c.position) * content::Mat4::rotation(c.turnX, {1, 0, 0});
         float nearest = 1e9f, farthest = 0.0f;
         for (std::size_t i = 0; i < m.vertexCount; ++i) {
             const float r = content::length(place.point(position(m, static_cast<int>(i))));
@@ -193,7 +198,8 @@ TEST(MeshContent, CandyIsAClosedSweetAboutTwoUnitsLong) {
     const MeshText m = readMember("vudurer.w");
     EXPECT_GT(signedVolume(m), 0.0f);
     float lo = 1e9f, hi = -1e9f;
-    for (std::size_t i = 0; i < m.vertexCount; ++i) lo = std::min(lo, m.vertices[i].x), hi = std::max(hi, m.vertices[i].x);
+    for (std::size_t i = 0; i < m.vertexCount; ++i)
+        lo = std::min(lo, m.vertices[i].x), hi = std::max(hi, m.vertices[i].x);
     EXPECT_GE(hi - lo, 1.5f);
     EXPECT_LE(hi - lo, 2.0f);
 }

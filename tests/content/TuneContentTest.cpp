@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +34,7 @@ std::unique_ptr<Loaded> load(const std::vector<std::uint8_t>& bytes) {
     auto loaded = std::make_unique<Loaded>();
     int error = 0;
     loaded->module.reset(openmpt_module_create_from_memory2(bytes.data(), bytes.size(), collect, loaded.get(), nullptr,
-                                                           nullptr, &error, nullptr, nullptr));
+                                                            nullptr, &error, nullptr, nullptr));
     return loaded;
 }
 
@@ -86,7 +86,8 @@ TEST(TuneContent, PlaysThroughOnceBelowFullScaleAndAudibly) {
             EXPECT_GE(order, lastOrder) << "looped back";
         }
         lastOrder = std::max(lastOrder, order);
-        for (std::size_t i = 0; i < 2 * n; ++i) peak = std::max(peak, std::fabs(static_cast<double>(buffer[i]))), sum += buffer[i] * buffer[i];
+        for (std::size_t i = 0; i < 2 * n; ++i)
+            peak = std::max(peak, std::fabs(static_cast<double>(buffer[i]))), sum += buffer[i] * buffer[i];
         frames += static_cast<long>(n);
     }
     EXPECT_GE(static_cast<double>(frames) / kRate, 124.0);
@@ -128,9 +129,11 @@ double pitchOf(const std::vector<float>& s) {
     // The first lag whose correlation comes close to the best: the period, not a multiple of it.
     std::vector<double> r(static_cast<std::size_t>(maxLag + 2));
     double best = 0.0;
-    for (int lag = minLag; lag <= maxLag + 1; ++lag) best = std::max(best, r[static_cast<std::size_t>(lag)] = corr(lag));
+    for (int lag = minLag; lag <= maxLag + 1; ++lag)
+        best = std::max(best, r[static_cast<std::size_t>(lag)] = corr(lag));
     for (int lag = minLag + 1; lag <= maxLag; ++lag) {
-        const double y0 = r[static_cast<std::size_t>(lag - 1)], y1 = r[static_cast<std::size_t>(lag)], y2 = r[static_cast<std::size_t>(lag + 1)];
+        const double y0 = r[static_cast<std::size_t>(lag - 1)], y1 = r[static_cast<std::size_t>(lag)],
+                     y2 = r[static_cast<std::size_t>(lag + 1)];
         if (y1 >= 0.9 * best && y1 >= y0 && y1 >= y2) {
             const double shift = 0.5 * (y0 - y2) / (y0 - 2 * y1 + y2);
             return kRate / (lag + shift);
@@ -144,7 +147,7 @@ TEST(TuneContent, PitchedInstrumentsAreInTune) {
         std::uint8_t instrument;
         const char* note;
         double hz;
-    } cases[] = {{content::kBass, "A2", 110.0},  {content::kPad, "A3", 220.0},  {content::kPluck, "A4", 440.0},
+    } cases[] = {{content::kBass, "A2", 110.0}, {content::kPad, "A3", 220.0},  {content::kPluck, "A4", 440.0},
                  {content::kLead, "A4", 440.0}, {content::kBell, "A4", 440.0}, {content::kPad, "C4", 261.626}};
     for (const auto& c : cases) {
         xm::Module m;
@@ -160,7 +163,8 @@ TEST(TuneContent, PitchedInstrumentsAreInTune) {
         openmpt_module_read_float_mono(loaded->module.get(), kRate, kRate / 4, mono.data());
         mono.resize(openmpt_module_read_float_mono(loaded->module.get(), kRate, kRate / 4, mono.data()));
         const double hz = pitchOf(mono);
-        EXPECT_NEAR(1200.0 * std::log2(hz / c.hz), 0.0, 8.0) << c.note << " on instrument " << int(c.instrument) << ": " << hz;
+        EXPECT_NEAR(1200.0 * std::log2(hz / c.hz), 0.0, 8.0)
+            << c.note << " on instrument " << int(c.instrument) << ": " << hz;
     }
 }
 

@@ -16,8 +16,7 @@ using DemoWindowTest = DisplayTest;
 // dialog that cannot be shown (no script: DialogBoxParamA gives -1).
 class DefaultConstruction : public DisplayTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(DefaultConstruction, GivesAVisibleWindowedContextAt640x480)
-{
+TEST_P(DefaultConstruction, GivesAVisibleWindowedContextAt640x480) {
     headless::setClock(7000);
     DemoWindow window(kTitle, GetParam(), 1);
 
@@ -72,8 +71,7 @@ TEST_P(DefaultConstruction, GivesAVisibleWindowedContextAt640x480)
 
 INSTANTIATE_TEST_SUITE_P(DialogOffOrUnavailable, DefaultConstruction, ::testing::Bool());
 
-TEST_F(DemoWindowTest, DefaultStateMatchesTheShowsExpectations)
-{
+TEST_F(DemoWindowTest, DefaultStateMatchesTheShowsExpectations) {
     DemoWindow window(kTitle, false, 0);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -116,8 +114,7 @@ void PrintTo(const ContextFailure& failure, std::ostream* out) { *out << failure
 
 class FailedContext : public DisplayTest, public ::testing::WithParamInterface<ContextFailure> {};
 
-TEST_P(FailedContext, ShowsTheErrorBoxAndQuits)
-{
+TEST_P(FailedContext, ShowsTheErrorBoxAndQuits) {
     headless::failSetPixelFormat(GetParam().pixelFormat);
     headless::failCreateContext(!GetParam().pixelFormat);
     {
@@ -143,8 +140,7 @@ INSTANTIATE_TEST_SUITE_P(PixelFormatOrContext, FailedContext,
                          ::testing::Values(ContextFailure{true, "pixelformat"},
                                            ContextFailure{false, "rendering context"}));
 
-TEST_F(DemoWindowTest, LeavingTheDialogMakesNoWindowAndTheDestructorRestoresTheMode)
-{
+TEST_F(DemoWindowTest, LeavingTheDialogMakesNoWindowAndTheDestructorRestoresTheMode) {
     scriptDialog({IDCANCEL});
     {
         DemoWindow window(kTitle, true, 1);
@@ -162,8 +158,7 @@ TEST_F(DemoWindowTest, LeavingTheDialogMakesNoWindowAndTheDestructorRestoresTheM
     EXPECT_EQ(headless::cursorCount(), 1);
 }
 
-TEST_F(DemoWindowTest, FullscreenFromTheDialogEntersTheModeAndLeavesItAtTheEnd)
-{
+TEST_F(DemoWindowTest, FullscreenFromTheDialogEntersTheModeAndLeavesItAtTheEnd) {
     scriptDialog({IDOK});
     {
         DemoWindow window(kTitle, true, 1);
@@ -182,8 +177,7 @@ TEST_F(DemoWindowTest, FullscreenFromTheDialogEntersTheModeAndLeavesItAtTheEnd)
     EXPECT_EQ(headless::cursorCount(), 0);
 }
 
-TEST_F(DemoWindowTest, DisplayModeRecordCarriesTheDepthOnlyWhenOneIsAsked)
-{
+TEST_F(DemoWindowTest, DisplayModeRecordCarriesTheDepthOnlyWhenOneIsAsked) {
     DemoWindow window(kTitle, false, 0);
     const struct {
         std::uint32_t bits;
@@ -202,8 +196,7 @@ TEST_F(DemoWindowTest, DisplayModeRecordCarriesTheDepthOnlyWhenOneIsAsked)
     }
 }
 
-TEST_F(DemoWindowTest, FrameTimeIsTheElapsedClockInSeconds)
-{
+TEST_F(DemoWindowTest, FrameTimeIsTheElapsedClockInSeconds) {
     headless::setClock(5000);
     DemoWindow window(kTitle, false, 0);
     EXPECT_EQ(window.frameTime, 0.0);
@@ -225,8 +218,7 @@ TEST_F(DemoWindowTest, FrameTimeIsTheElapsedClockInSeconds)
     EXPECT_EQ(window.frameTime, 32 * 0.001);
 }
 
-TEST_F(DemoWindowTest, FrameThatMeetsTheQuitMessageIsNeitherPresentedNorTimed)
-{
+TEST_F(DemoWindowTest, FrameThatMeetsTheQuitMessageIsNeitherPresentedNorTimed) {
     headless::setClock(100);
     DemoWindow window(kTitle, false, 0);
     const int swaps = headless::swapCount();
@@ -242,8 +234,7 @@ TEST_F(DemoWindowTest, FrameThatMeetsTheQuitMessageIsNeitherPresentedNorTimed)
     EXPECT_EQ(lastClock, 100u);
 }
 
-TEST_F(DemoWindowTest, ButtonsPressedBetweenFramesAreSampledOnce)
-{
+TEST_F(DemoWindowTest, ButtonsPressedBetweenFramesAreSampledOnce) {
     DemoWindow window(kTitle, false, 0);
     const struct {
         int vk;
@@ -269,8 +260,7 @@ TEST_F(DemoWindowTest, ButtonsPressedBetweenFramesAreSampledOnce)
     }
 }
 
-TEST_F(DemoWindowTest, WheelFlagsHoldForTheFrameOfTheirMessage)
-{
+TEST_F(DemoWindowTest, WheelFlagsHoldForTheFrameOfTheirMessage) {
     DemoWindow window(kTitle, false, 0);
     PostMessageA(window.hwnd, WM_MOUSEWHEEL, static_cast<WPARAM>(120) << 16, 0);
     PostMessageA(window.hwnd, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<WORD>(-120)) << 16, 0);

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "display/DemoWindow.h"
-#include "platform/headless/Headless.h"
 #include "platform/WindowCore.h"
+#include "platform/headless/Headless.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,7 @@
 
 class DisplayTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         headless::reset();
         currentWindow = nullptr;
         lastClock = 0;
@@ -28,20 +27,17 @@ protected:
         std::filesystem::current_path(scratch);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         std::filesystem::current_path(previousDir);
         std::filesystem::remove_all(scratch);
         headless::reset();
     }
 
     // Plays the user of the settings dialog: the commands, in order.
-    static void scriptDialog(std::initializer_list<int> commands)
-    {
+    static void scriptDialog(std::initializer_list<int> commands) {
         std::vector<int> ids(commands);
         headless::setDialogScript([ids](HWND dialog, DLGPROC proc) {
-            for (int id : ids)
-                proc(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0);
+            for (int id : ids) proc(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0);
         });
     }
 

@@ -11,8 +11,7 @@ constexpr const char* kTitle = "Vrok Demosystem";
 
 using SettingsDialog = DisplayTest;
 
-TEST(SettingsTemplate, IsResource101WithItsControlsInTabOrder)
-{
+TEST(SettingsTemplate, IsResource101WithItsControlsInTabOrder) {
     EXPECT_EQ(findDialogTemplate(100), nullptr);
     const DialogTemplate* dialog = findDialogTemplate(101);
     ASSERT_NE(dialog, nullptr);
@@ -55,8 +54,7 @@ TEST(SettingsTemplate, IsResource101WithItsControlsInTabOrder)
     }
 }
 
-TEST_F(SettingsDialog, InitialisationSetsTheDefaultsChecksTheirButtonsAndPlacesTheDialog)
-{
+TEST_F(SettingsDialog, InitialisationSetsTheDefaultsChecksTheirButtonsAndPlacesTheDialog) {
     const struct {
         int desktopWidth, desktopHeight;
         POINT corner;
@@ -77,18 +75,15 @@ TEST_F(SettingsDialog, InitialisationSetsTheDefaultsChecksTheirButtonsAndPlacesT
         });
         DemoWindow window(kTitle, true, 1);
         EXPECT_EQ(initResult, 0);
-        for (int id : {1005, 1006, 1009})
-            EXPECT_EQ(headless::dialogCheck(id), static_cast<int>(BST_CHECKED)) << id;
-        for (int id : {1004, 1007, 1008})
-            EXPECT_EQ(headless::dialogCheck(id), static_cast<int>(BST_UNCHECKED)) << id;
+        for (int id : {1005, 1006, 1009}) EXPECT_EQ(headless::dialogCheck(id), static_cast<int>(BST_CHECKED)) << id;
+        for (int id : {1004, 1007, 1008}) EXPECT_EQ(headless::dialogCheck(id), static_cast<int>(BST_UNCHECKED)) << id;
         EXPECT_EQ(headless::lastDialogPosition().x, desktop.corner.x) << desktop.desktopWidth;
         EXPECT_EQ(headless::lastDialogPosition().y, desktop.corner.y);
         EXPECT_EQ(headless::lastDialogInsertAfter(), HWND_TOPMOST);
     }
 }
 
-TEST_F(SettingsDialog, CommandsAnswerOneAndOtherMessagesZero)
-{
+TEST_F(SettingsDialog, CommandsAnswerOneAndOtherMessagesZero) {
     headless::setDialogScript([](HWND dialog, DLGPROC proc) {
         for (int id : {1004, 1005, 1006, 1007, 1008, 1009})
             EXPECT_EQ(proc(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0), 1) << id;
@@ -115,12 +110,10 @@ void PrintTo(const Choice& choice, std::ostream* out) { *out << choice.name; }
 
 class SettingsChoice : public DisplayTest, public ::testing::WithParamInterface<Choice> {};
 
-TEST_P(SettingsChoice, FieldsAndWindowFollowTheClicks)
-{
+TEST_P(SettingsChoice, FieldsAndWindowFollowTheClicks) {
     const Choice& choice = GetParam();
     headless::setDialogScript([&](HWND dialog, DLGPROC proc) {
-        for (WPARAM command : choice.commands)
-            proc(dialog, WM_COMMAND, command, 0);
+        for (WPARAM command : choice.commands) proc(dialog, WM_COMMAND, command, 0);
     });
     DemoWindow window(kTitle, true, 1);
     EXPECT_EQ(window.width, choice.width);
@@ -160,8 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Choice{"TrickKeepsTheChoices", {1007, 1009, IDCANCEL}, 800, 600, 32, 0, 1}),
     [](const ::testing::TestParamInfo<Choice>& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsDialog, FullscreenBoxFlipsAnyNonZeroValueToZero)
-{
+TEST_F(SettingsDialog, FullscreenBoxFlipsAnyNonZeroValueToZero) {
     headless::setDialogScript([](HWND dialog, DLGPROC proc) {
         currentWindow->fullscreen = 5;
         proc(dialog, WM_COMMAND, 1009, 0);

@@ -14,34 +14,28 @@ constexpr const char* kTitle = "Vrok Demosystem";
 
 class WindowMessages : public DisplayTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DisplayTest::SetUp();
         window = new DemoWindow(kTitle, false, 1);
         ASSERT_EQ(window->quit, 0);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         delete window;
         DisplayTest::TearDown();
     }
 
-    LRESULT send(UINT message, WPARAM wParam, LPARAM lParam = 0)
-    {
+    LRESULT send(UINT message, WPARAM wParam, LPARAM lParam = 0) {
         return window->handleMessage(window->hwnd, message, wParam, lParam);
     }
 
-    static int quitMessages()
-    {
+    static int quitMessages() {
         int count = 0;
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            count += msg.message == WM_QUIT ? 1 : 0;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) count += msg.message == WM_QUIT ? 1 : 0;
         return count;
     }
 
-    static std::vector<unsigned char> readFile(const char* name)
-    {
+    static std::vector<unsigned char> readFile(const char* name) {
         std::ifstream in(name, std::ios::binary);
         return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -49,15 +43,13 @@ protected:
     DemoWindow* window = nullptr;
 };
 
-TEST_F(WindowMessages, KeysFollowDownAndUpButSystemKeysDoNot)
-{
+TEST_F(WindowMessages, KeysFollowDownAndUpButSystemKeysDoNot) {
     const struct {
         UINT message;
         WPARAM key;
         std::int32_t entry;
-    } steps[] = {{WM_KEYDOWN, 'A', 1},    {WM_KEYUP, 'A', 0},        {WM_KEYDOWN, VK_LEFT, 1},
-                 {WM_KEYDOWN, VK_LEFT, 1}, {WM_SYSKEYUP, VK_LEFT, 1}, {WM_KEYUP, VK_LEFT, 0},
-                 {WM_SYSKEYDOWN, 'X', 0}, {WM_KEYDOWN, 255, 1}};
+    } steps[] = {{WM_KEYDOWN, 'A', 1},      {WM_KEYUP, 'A', 0},     {WM_KEYDOWN, VK_LEFT, 1}, {WM_KEYDOWN, VK_LEFT, 1},
+                 {WM_SYSKEYUP, VK_LEFT, 1}, {WM_KEYUP, VK_LEFT, 0}, {WM_SYSKEYDOWN, 'X', 0},  {WM_KEYDOWN, 255, 1}};
     for (const auto& step : steps) {
         EXPECT_EQ(send(step.message, step.key), 0);
         EXPECT_EQ(window->keys[step.key], step.entry) << step.message << " " << step.key;
@@ -67,16 +59,14 @@ TEST_F(WindowMessages, KeysFollowDownAndUpButSystemKeysDoNot)
     EXPECT_EQ(quitMessages(), 0);
 }
 
-TEST_F(WindowMessages, EscapeSetsQuitWithoutTheQuitMessage)
-{
+TEST_F(WindowMessages, EscapeSetsQuitWithoutTheQuitMessage) {
     send(WM_KEYDOWN, VK_ESCAPE);
     EXPECT_EQ(window->quit, 1);
     EXPECT_EQ(window->keys[VK_ESCAPE], 1);
     EXPECT_EQ(quitMessages(), 0);
 }
 
-TEST_F(WindowMessages, ClosingDestroysTheWindowAndPostsQuitTwice)
-{
+TEST_F(WindowMessages, ClosingDestroysTheWindowAndPostsQuitTwice) {
     PostMessageA(window->hwnd, WM_CLOSE, 0, 0);
     MSG msg;
     ASSERT_TRUE(GetMessageA(&msg, window->hwnd, 0, 0));
@@ -86,15 +76,13 @@ TEST_F(WindowMessages, ClosingDestroysTheWindowAndPostsQuitTwice)
     EXPECT_EQ(quitMessages(), 2) << "WM_CLOSE and the WM_DESTROY it causes";
 }
 
-TEST_F(WindowMessages, AltF4ClosesThroughDefaultProcessing)
-{
+TEST_F(WindowMessages, AltF4ClosesThroughDefaultProcessing) {
     send(WM_SYSKEYDOWN, VK_F1 + 3, 1 << 29);
     EXPECT_EQ(window->quit, 1);
     EXPECT_TRUE(window->hwnd->destroyed);
 }
 
-TEST_F(WindowMessages, ScreenSaverAndMonitorPowerAreRefusedButOtherCommandsAreNot)
-{
+TEST_F(WindowMessages, ScreenSaverAndMonitorPowerAreRefusedButOtherCommandsAreNot) {
     EXPECT_EQ(send(WM_SYSCOMMAND, SC_SCREENSAVE), 0);
     EXPECT_EQ(send(WM_SYSCOMMAND, SC_MONITORPOWER, 2), 0);
     EXPECT_EQ(window->quit, 0);
@@ -103,13 +91,12 @@ TEST_F(WindowMessages, ScreenSaverAndMonitorPowerAreRefusedButOtherCommandsAreNo
     EXPECT_EQ(window->quit, 1) << "SC_CLOSE reaches the default processing";
 }
 
-TEST_F(WindowMessages, WheelDeltaSignPicksTheFlag)
-{
+TEST_F(WindowMessages, WheelDeltaSignPicksTheFlag) {
     const struct {
         std::int16_t delta;
         WORD keysDown;
         std::int32_t up, down;
-    } cases[] = {{120, 0, 1, 0}, {-120, 0, 0, 1}, {0, 0, 0, 0}, {0, 0x0001, 0, 0},
+    } cases[] = {{120, 0, 1, 0},    {-120, 0, 0, 1},   {0, 0, 0, 0},         {0, 0x0001, 0, 0},
                  {1, 0x0008, 1, 0}, {-32768, 0, 0, 1}, {32767, 0x0010, 1, 0}};
     for (const auto& c : cases) {
         window->wheelUp = window->wheelDown = 0;
@@ -120,8 +107,7 @@ TEST_F(WindowMessages, WheelDeltaSignPicksTheFlag)
     }
 }
 
-TEST_F(WindowMessages, AltEnterTogglesTheModeAndKeepsTheContextsObjects)
-{
+TEST_F(WindowMessages, AltEnterTogglesTheModeAndKeepsTheContextsObjects) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -160,8 +146,7 @@ TEST_F(WindowMessages, AltEnterTogglesTheModeAndKeepsTheContextsObjects)
 }
 
 // Four quadrants: bottom-left red, bottom-right green, top-left blue, top-right white.
-void drawQuadrants(int width, int height)
-{
+void drawQuadrants(int width, int height) {
     glEnable(GL_SCISSOR_TEST);
     const struct {
         int x, y;
@@ -175,8 +160,7 @@ void drawQuadrants(int width, int height)
     glDisable(GL_SCISSOR_TEST);
 }
 
-TEST_F(WindowMessages, SpaceInAFrameRecordsThePictureAboutToBePresented)
-{
+TEST_F(WindowMessages, SpaceInAFrameRecordsThePictureAboutToBePresented) {
     drawQuadrants(640, 480);
     PostMessageA(window->hwnd, WM_KEYDOWN, VK_SPACE, 1);
     PostMessageA(window->hwnd, WM_KEYDOWN, VK_SPACE, 1 | (1 << 30));  // a key repeat
@@ -199,12 +183,13 @@ TEST_F(WindowMessages, SpaceInAFrameRecordsThePictureAboutToBePresented)
     }
 }
 
-TEST_F(WindowMessages, ScreenshotNamesGrowToThreeDigits)
-{
+TEST_F(WindowMessages, ScreenshotNamesGrowToThreeDigits) {
     const struct {
         std::int32_t count;
         const char* name;
-    } cases[] = {{0, "Vrok Demosystem00.raw"}, {9, "Vrok Demosystem09.raw"}, {99, "Vrok Demosystem99.raw"},
+    } cases[] = {{0, "Vrok Demosystem00.raw"},
+                 {9, "Vrok Demosystem09.raw"},
+                 {99, "Vrok Demosystem99.raw"},
                  {100, "Vrok Demosystem100.raw"}};
     for (const auto& c : cases) {
         screenshotCount = c.count;
@@ -214,8 +199,7 @@ TEST_F(WindowMessages, ScreenshotNamesGrowToThreeDigits)
     }
 }
 
-TEST_F(WindowMessages, SpaceWithScreenshotsOffOnlySetsTheKey)
-{
+TEST_F(WindowMessages, SpaceWithScreenshotsOffOnlySetsTheKey) {
     window->screenshots = 0;
     send(WM_KEYDOWN, VK_SPACE);
     EXPECT_EQ(window->keys[VK_SPACE], 1);
@@ -223,8 +207,7 @@ TEST_F(WindowMessages, SpaceWithScreenshotsOffOnlySetsTheKey)
     EXPECT_TRUE(std::filesystem::is_empty(scratch));
 }
 
-TEST_F(WindowMessages, ScreenshotThatCannotBeWrittenLeavesNoTrace)
-{
+TEST_F(WindowMessages, ScreenshotThatCannotBeWrittenLeavesNoTrace) {
     window->title = "no such folder/shot";
     send(WM_KEYDOWN, VK_SPACE);
     EXPECT_EQ(screenshotCount, 0);

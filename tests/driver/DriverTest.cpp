@@ -23,24 +23,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path)
-{
+std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-void flipByte(const fs::path& path, std::size_t at)
-{
+void flipByte(const fs::path& path, std::size_t at) {
     std::string bytes = readFile(path);
     bytes.at(at) ^= 0x01;
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // Changes member `index`'s file header and seals its header CRC again.
-void patchHeader(const fs::path& path, std::size_t index, void (*change)(std::uint8_t*))
-{
+void patchHeader(const fs::path& path, std::size_t index, void (*change)(std::uint8_t*)) {
     std::string text = readFile(path);
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
     const rarfmt::Listing listing = rarfmt::listArchive(bytes.data(), bytes.size());
@@ -49,14 +46,13 @@ void patchHeader(const fs::path& path, std::size_t index, void (*change)(std::ui
     const std::uint16_t crc = rarfmt::headerCrc(header, header[5] | (header[6] << 8));
     header[0] = static_cast<std::uint8_t>(crc);
     header[1] = static_cast<std::uint8_t>(crc >> 8);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-bool called(const std::string& call)
-{
+bool called(const std::string& call) {
     for (const auto& c : fakesound::calls())
-        if (c == call)
-            return true;
+        if (c == call) return true;
     return false;
 }
 
@@ -64,8 +60,7 @@ bool called(const std::string& call)
 // archive unless the test takes it away.
 class Driver : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         headless::reset();
         fakesound::reset();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -73,29 +68,25 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         const fs::path archive = fs::path(VROK_RUN_DIR) / "ridazu.rar";
-        if (fs::exists(archive))
-            fs::create_symlink(archive, dir / "ridazu.rar");
+        if (fs::exists(archive)) fs::create_symlink(archive, dir / "ridazu.rar");
         previous = fs::current_path();
         fs::current_path(dir);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         fs::current_path(previous);
         fs::remove_all(dir);
         headless::reset();
     }
 
-    void expectBox(const std::string& text, const std::string& caption)
-    {
+    void expectBox(const std::string& text, const std::string& caption) {
         ASSERT_FALSE(headless::messageBoxes().empty());
         EXPECT_EQ(headless::messageBoxes().back().text, text);
         EXPECT_EQ(headless::messageBoxes().back().caption, caption);
     }
 
     // The program ended at start-up: exit code 0, an empty log, no tune.
-    void expectEndedAtStartUp(int exitCode)
-    {
+    void expectEndedAtStartUp(int exitCode) {
         EXPECT_EQ(exitCode, 0);
         ASSERT_TRUE(fs::exists(dir / "log.txt"));
         EXPECT_EQ(fs::file_size(dir / "log.txt"), 0u);
@@ -106,8 +97,7 @@ protected:
     fs::path previous;
 };
 
-TEST(TimingLine, FormatsTheSecondReadingThenTheFirstInSeconds)
-{
+TEST(TimingLine, FormatsTheSecondReadingThenTheFirstInSeconds) {
     struct Case {
         unsigned first, second;
         const char* line;
@@ -119,20 +109,17 @@ TEST(TimingLine, FormatsTheSecondReadingThenTheFirstInSeconds)
         {122000, 122001, "122001 = 122.000006 secondes"},
         {0, 0, "0 = 0.000000 secondes"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(timingLine(c.first, c.second), c.line) << c.first;
+    for (const Case& c : cases) EXPECT_EQ(timingLine(c.first, c.second), c.line) << c.first;
 }
 
-TEST_F(Driver, LeavingTheDialogOpensNoWindowAndLeavesTheLogEmpty)
-{
+TEST_F(Driver, LeavingTheDialogOpensNoWindowAndLeavesTheLogEmpty) {
     headless::setDialogScript([](HWND dialog, DLGPROC proc) { proc(dialog, WM_COMMAND, IDCANCEL, 0); });
     expectEndedAtStartUp(WinMain(nullptr, nullptr, nullptr, 0));
     EXPECT_TRUE(fakesound::calls().empty());
     EXPECT_EQ(headless::messageBoxes().size(), 0u);
 }
 
-TEST_F(Driver, ContextFailuresShowTheirBoxAndEndBeforeTheMusic)
-{
+TEST_F(Driver, ContextFailuresShowTheirBoxAndEndBeforeTheMusic) {
     struct Case {
         void (*inject)(bool);
         const char* text;
@@ -150,8 +137,7 @@ TEST_F(Driver, ContextFailuresShowTheirBoxAndEndBeforeTheMusic)
     }
 }
 
-TEST_F(Driver, MusicFailuresShowTheMusicBox)
-{
+TEST_F(Driver, MusicFailuresShowTheMusicBox) {
     struct Case {
         const char* name;
         void (*set)(fakesound::Settings&);
@@ -172,8 +158,7 @@ TEST_F(Driver, MusicFailuresShowTheMusicBox)
     }
 }
 
-TEST_F(Driver, AnArchiveThatCannotBeReadOrIsDamagedIsNamedAsSuch)
-{
+TEST_F(Driver, AnArchiveThatCannotBeReadOrIsDamagedIsNamedAsSuch) {
     // The archive is named when it is at fault; a member when it is.
     const struct {
         const char* what;
@@ -203,8 +188,7 @@ TEST_F(Driver, AnArchiveThatCannotBeReadOrIsDamagedIsNamedAsSuch)
     }
 }
 
-TEST_F(Driver, MissingMemberEndsStartUpNamingIt)
-{
+TEST_F(Driver, MissingMemberEndsStartUpNamingIt) {
     // An archive with the loading picture alone: the title's first texture
     // is the first member that cannot be had.
     fs::remove(dir / "ridazu.rar");
@@ -214,16 +198,15 @@ TEST_F(Driver, MissingMemberEndsStartUpNamingIt)
     expectBox("missing or damaged: texture_titre.raw", "error");
 }
 
-TEST_F(Driver, AnyMemberOfALaterSceneMissingOrDamagedEndsStartUpNamingIt)
-{
+TEST_F(Driver, AnyMemberOfALaterSceneMissingOrDamagedEndsStartUpNamingIt) {
     // Every scene is built at start-up, so a bad member of the last scenes
     // stops the show before the tune starts, as one of the first does.
     const struct {
         const char* name;
         bool remove;  // else cut to a few bytes, too short for its image or not a mesh
     } cases[] = {
-        {"credit_ruzel.raw", true}, {"vudurer.w", false}, {"tivali.raw", false},
-        {"brindolet.w", true},      {"texture_greets_6.raw", false}, {"texture_logo.raw", true},
+        {"credit_ruzel.raw", true},      {"vudurer.w", false},       {"tivali.raw", false}, {"brindolet.w", true},
+        {"texture_greets_6.raw", false}, {"texture_logo.raw", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,10 +214,8 @@ TEST_F(Driver, AnyMemberOfALaterSceneMissingOrDamagedEndsStartUpNamingIt)
         fakesound::reset();
         std::vector<testarchive::Member> members;
         for (testarchive::Member& m : testarchive::members()) {
-            if (m.name == c.name && c.remove)
-                continue;
-            if (m.name == c.name)
-                m.data = {'M', 'e', 's', 'h'};
+            if (m.name == c.name && c.remove) continue;
+            if (m.name == c.name) m.data = {'M', 'e', 's', 'h'};
             members.push_back(std::move(m));
         }
         fs::remove(dir / "ridazu.rar");
@@ -244,8 +225,7 @@ TEST_F(Driver, AnyMemberOfALaterSceneMissingOrDamagedEndsStartUpNamingIt)
     }
 }
 
-TEST_F(Driver, ShowPastItsEndWritesTheLogLine)
-{
+TEST_F(Driver, ShowPastItsEndWritesTheLogLine) {
     ASSERT_TRUE(fs::exists(dir / "ridazu.rar")) << "the show's content is built into " << VROK_RUN_DIR;
     fakesound::settings().time = 122016;
     EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
@@ -255,15 +235,14 @@ TEST_F(Driver, ShowPastItsEndWritesTheLogLine)
     // The tune starts only after everything is built, and it is the last
     // call of start-up: the loop's clock readings follow it.
     const auto& calls = fakesound::calls();
-    const std::vector<std::string> startUp = {"FSOUND_GetVersion()", "FSOUND_SetOutput(2)", "FSOUND_SetBufferSize(200)",
-                                              "FSOUND_SetDriver(0)", "FSOUND_Init(44100,16,0)",
-                                              "FMUSIC_LoadSong(zavora.xm)", "FMUSIC_PlaySong(module)"};
+    const std::vector<std::string> startUp = {
+        "FSOUND_GetVersion()",     "FSOUND_SetOutput(2)",        "FSOUND_SetBufferSize(200)", "FSOUND_SetDriver(0)",
+        "FSOUND_Init(44100,16,0)", "FMUSIC_LoadSong(zavora.xm)", "FMUSIC_PlaySong(module)"};
     ASSERT_GE(calls.size(), startUp.size());
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + startUp.size()), startUp);
 }
 
-TEST_F(Driver, ASecondRunReplacesTheOldLog)
-{
+TEST_F(Driver, ASecondRunReplacesTheOldLog) {
     ASSERT_TRUE(fs::exists(dir / "ridazu.rar"));
     std::ofstream(dir / "log.txt") << "45012 = 45.012002 secondes and more from an earlier run\n";
     fakesound::settings().time = 122000;
@@ -271,8 +250,7 @@ TEST_F(Driver, ASecondRunReplacesTheOldLog)
     EXPECT_EQ(readFile(dir / "log.txt"), "122000 = 122.000006 secondes");
 }
 
-TEST_F(Driver, LogCannotBeCreatedTheShowStillRuns)
-{
+TEST_F(Driver, LogCannotBeCreatedTheShowStillRuns) {
     ASSERT_TRUE(fs::exists(dir / "ridazu.rar"));
     fs::create_directory(dir / "log.txt");  // fopen of a folder fails, even for root
     fakesound::settings().time = 122000;
@@ -281,8 +259,7 @@ TEST_F(Driver, LogCannotBeCreatedTheShowStillRuns)
     EXPECT_TRUE(called("FMUSIC_PlaySong(module)"));
 }
 
-TEST_F(Driver, EscapeEndsTheLoopAfterThePassThatSawIt)
-{
+TEST_F(Driver, EscapeEndsTheLoopAfterThePassThatSawIt) {
     ASSERT_TRUE(fs::exists(dir / "ridazu.rar"));
     fakesound::settings().time = 45012;
     Demo demo;

@@ -7,18 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -30,16 +30,15 @@ namespace {
 constexpr auto kPatience = std::chrono::seconds(60);
 
 struct ShowRun {
-    bool ended = false;  // within kPatience
+    bool ended = false;   // within kPatience
     bool exited = false;  // by exit(), not by a signal
     int code = -1;
     std::vector<std::string> errorLines;
-    std::string log;      // log.txt afterwards
+    std::string log;  // log.txt afterwards
     bool logExists = false;
 };
 
-std::string slurp(const fs::path& path)
-{
+std::string slurp(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
@@ -48,13 +47,14 @@ std::string slurp(const fs::path& path)
 
 class Environment : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(::testing::TempDir()) / ("environment-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+        dir = fs::path(::testing::TempDir()) /
+              ("environment-" + std::string(info->name()) + "-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        ASSERT_TRUE(fs::exists(fs::path(VROK_RUN_DIR) / "ridazu.rar")) << "the show's content is built into " << VROK_RUN_DIR;
+        ASSERT_TRUE(fs::exists(fs::path(VROK_RUN_DIR) / "ridazu.rar"))
+            << "the show's content is built into " << VROK_RUN_DIR;
         fs::copy_file(fs::path(VROK_RUN_DIR) / "ridazu.rar", dir / "ridazu.rar");
         fs::copy_file(fs::path(VROK_RUN_DIR) / "zavora.xm", dir / "zavora.xm");
     }
@@ -65,15 +65,13 @@ protected:
     // empty value removes the variable). `whileRunning`, when given, is
     // called with the process id once log.txt exists.
     ShowRun start(const std::vector<std::pair<std::string, std::string>>& changes,
-              const std::function<void(pid_t)>& whileRunning = {})
-    {
+                  const std::function<void(pid_t)>& whileRunning = {}) {
         // Later changes of a name win over earlier ones.
         std::map<std::string, std::string> values;
         for (char** v = environ; *v != nullptr; ++v) {
             const std::string entry = *v;
             const std::size_t equals = entry.find('=');
-            if (equals != std::string::npos)
-                values[entry.substr(0, equals)] = entry.substr(equals + 1);
+            if (equals != std::string::npos) values[entry.substr(0, equals)] = entry.substr(equals + 1);
         }
         for (const auto& [name, value] : changes) {
             if (value.empty())
@@ -82,15 +80,14 @@ protected:
                 values[name] = value;
         }
         std::vector<std::string> variables;
-        for (const auto& [name, value] : values)
-            variables.push_back(name + "=" + value);
+        for (const auto& [name, value] : values) variables.push_back(name + "=" + value);
         std::vector<char*> envp;
-        for (std::string& v : variables)
-            envp.push_back(v.data());
+        for (std::string& v : variables) envp.push_back(v.data());
         envp.push_back(nullptr);
 
         const fs::path errors = dir / "stderr.txt";
-        const std::string shell = "cd \"" + dir.string() + "\" && exec \"" + VROK_SHOW + "\" 2> \"" + errors.string() + "\"";
+        const std::string shell =
+            "cd \"" + dir.string() + "\" && exec \"" + VROK_SHOW + "\" 2> \"" + errors.string() + "\"";
         const char* argv[] = {"/bin/sh", "-c", shell.c_str(), nullptr};
         pid_t pid = 0;
         ShowRun run;
@@ -117,24 +114,22 @@ protected:
         run.exited = WIFEXITED(status);
         run.code = run.exited ? WEXITSTATUS(status) : -1;
         std::istringstream text(slurp(errors));
-        for (std::string line; std::getline(text, line);)
-            run.errorLines.push_back(line);
+        for (std::string line; std::getline(text, line);) run.errorLines.push_back(line);
         run.logExists = fs::is_regular_file(dir / "log.txt");
         run.log = slurp(dir / "log.txt");
         return run;
     }
 
     // Offscreen video (no display, so no dialog) and sound into nothing.
-    static std::vector<std::pair<std::string, std::string>> quietMachine()
-    {
-        return {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
+    static std::vector<std::pair<std::string, std::string>> quietMachine() {
+        return {
+            {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
     }
 
     fs::path dir;
 };
 
-void expectEndedAtStartUpWith(const ShowRun& run, const std::string& line)
-{
+void expectEndedAtStartUpWith(const ShowRun& run, const std::string& line) {
     ASSERT_TRUE(run.ended) << "the show hung";
     ASSERT_TRUE(run.exited) << "the show died by a signal";
     EXPECT_EQ(run.code, 0);
@@ -144,8 +139,7 @@ void expectEndedAtStartUpWith(const ShowRun& run, const std::string& line)
     EXPECT_EQ(run.log, "") << "no timing line for a show that never ran";
 }
 
-TEST_F(Environment, StartUpFailuresEndWithTheirMessage)
-{
+TEST_F(Environment, StartUpFailuresEndWithTheirMessage) {
     const struct {
         const char* what;
         std::vector<std::pair<std::string, std::string>> changes;
@@ -153,19 +147,29 @@ TEST_F(Environment, StartUpFailuresEndWithTheirMessage)
         const char* line;
     } cases[] = {
         {"no sound device", {{"SDL_AUDIODRIVER", "no-such-device"}}, nullptr, "error: Problem Initializing Music"},
-        {"no display", {{"SDL_VIDEODRIVER", ""}}, nullptr,
+        {"no display",
+         {{"SDL_VIDEODRIVER", ""}},
+         nullptr,
          "Error: pixelformat (no display: DISPLAY and WAYLAND_DISPLAY are not set)"},
         {"no tune", {}, [](const fs::path& d) { fs::remove(d / "zavora.xm"); }, "error: Problem Initializing Music"},
-        {"a damaged tune", {}, [](const fs::path& d) { std::ofstream(d / "zavora.xm") << "Extended Module: no"; },
+        {"a damaged tune",
+         {},
+         [](const fs::path& d) { std::ofstream(d / "zavora.xm") << "Extended Module: no"; },
          "error: Problem Initializing Music"},
-        {"a folder as the tune", {},
+        {"a folder as the tune",
+         {},
          [](const fs::path& d) { fs::remove(d / "zavora.xm"), fs::create_directory(d / "zavora.xm"); },
          "error: Problem Initializing Music"},
-        {"no archive", {}, [](const fs::path& d) { fs::remove(d / "ridazu.rar"); }, "error: missing or damaged: ridazu.rar"},
-        {"a folder as the archive", {},
+        {"no archive",
+         {},
+         [](const fs::path& d) { fs::remove(d / "ridazu.rar"); },
+         "error: missing or damaged: ridazu.rar"},
+        {"a folder as the archive",
+         {},
          [](const fs::path& d) { fs::remove(d / "ridazu.rar"), fs::create_directory(d / "ridazu.rar"); },
          "error: missing or damaged: ridazu.rar"},
-        {"an archive cut short", {},
+        {"an archive cut short",
+         {},
          [](const fs::path& d) {
              // In the middle of the title's glow picture, the third member loaded.
              const std::string bytes = slurp(d / "ridazu.rar");
@@ -180,8 +184,7 @@ TEST_F(Environment, StartUpFailuresEndWithTheirMessage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(dir / "log.txt");
-        if (c.spoil)
-            c.spoil(dir);
+        if (c.spoil) c.spoil(dir);
         auto changes = quietMachine();
         changes.insert(changes.end(), c.changes.begin(), c.changes.end());
         expectEndedAtStartUpWith(start(changes), c.line);
@@ -189,8 +192,7 @@ TEST_F(Environment, StartUpFailuresEndWithTheirMessage)
     }
 }
 
-TEST_F(Environment, SigtermDuringStartUpOrTheShowEndsItInOrder)
-{
+TEST_F(Environment, SigtermDuringStartUpOrTheShowEndsItInOrder) {
     for (const int afterMs : {200, 3000}) {
         SCOPED_TRACE(afterMs);
         fs::remove(dir / "log.txt");
@@ -212,8 +214,7 @@ TEST_F(Environment, SigtermDuringStartUpOrTheShowEndsItInOrder)
     }
 }
 
-TEST_F(Environment, ALogThatCannotBeWrittenLeavesTheShowRunning)
-{
+TEST_F(Environment, ALogThatCannotBeWrittenLeavesTheShowRunning) {
     // As in a working directory that takes no new file: fopen of log.txt fails.
     fs::create_directory(dir / "log.txt");
     const ShowRun run = start(quietMachine(), [](pid_t pid) {

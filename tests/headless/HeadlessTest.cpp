@@ -12,15 +12,13 @@ namespace {
 int messagesSeen = 0;
 UINT lastMessage = 0;
 
-LRESULT recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     ++messagesSeen;
     lastMessage = message;
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-HWND makeWindow(int width, int height)
-{
+HWND makeWindow(int width, int height) {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = recordingProc;
     windowClass.lpszClassName = "test";
@@ -30,16 +28,14 @@ HWND makeWindow(int width, int height)
 
 class Headless : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         headless::reset();
         messagesSeen = 0;
     }
     void TearDown() override { headless::reset(); }
 };
 
-TEST_F(Headless, WindowContextDrawsIntoAFramebufferOfTheWindowSize)
-{
+TEST_F(Headless, WindowContextDrawsIntoAFramebufferOfTheWindowSize) {
     HWND hwnd = makeWindow(64, 48);
     ASSERT_NE(hwnd, nullptr);
     HDC hdc = GetDC(hwnd);
@@ -71,8 +67,7 @@ TEST_F(Headless, WindowContextDrawsIntoAFramebufferOfTheWindowSize)
     EXPECT_TRUE(wglDeleteContext(context));
 }
 
-TEST_F(Headless, InjectedFailures)
-{
+TEST_F(Headless, InjectedFailures) {
     HWND hwnd = makeWindow(32, 32);
     HDC hdc = GetDC(hwnd);
     PIXELFORMATDESCRIPTOR request{};
@@ -82,8 +77,7 @@ TEST_F(Headless, InjectedFailures)
     EXPECT_EQ(wglCreateContext(hdc), nullptr);
 }
 
-TEST_F(Headless, QueueDeliversPostedMessagesAndTheQuitMessage)
-{
+TEST_F(Headless, QueueDeliversPostedMessagesAndTheQuitMessage) {
     HWND hwnd = makeWindow(32, 32);
     PostMessageA(hwnd, WM_KEYDOWN, VK_SPACE, 0);
     PostQuitMessage(0);
@@ -97,8 +91,7 @@ TEST_F(Headless, QueueDeliversPostedMessagesAndTheQuitMessage)
     EXPECT_FALSE(PeekMessageA(&msg, hwnd, 0, 0, PM_NOREMOVE));
 }
 
-TEST_F(Headless, CloseDestroysTheWindowThroughDefaultProcessing)
-{
+TEST_F(Headless, CloseDestroysTheWindowThroughDefaultProcessing) {
     HWND hwnd = makeWindow(32, 32);
     PostMessageA(hwnd, WM_SYSKEYDOWN, VK_F1 + 3, 1 << 29);  // Alt+F4
     MSG msg;
@@ -108,16 +101,14 @@ TEST_F(Headless, CloseDestroysTheWindowThroughDefaultProcessing)
     EXPECT_EQ(GetMessageA(&msg, hwnd, 0, 0), -1);  // the window is gone
 }
 
-TEST_F(Headless, ButtonPressIsReportedOnceAfterRelease)
-{
+TEST_F(Headless, ButtonPressIsReportedOnceAfterRelease) {
     headless::pressButton(VK_LBUTTON);
     headless::releaseButton(VK_LBUTTON);
     EXPECT_NE(GetAsyncKeyState(VK_LBUTTON), 0);
     EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
 }
 
-TEST_F(Headless, MessageBoxesAreRecorded)
-{
+TEST_F(Headless, MessageBoxesAreRecorded) {
     MessageBoxA(nullptr, "pixelformat", "Error", MB_ICONERROR);
     ASSERT_EQ(headless::messageBoxes().size(), 1u);
     EXPECT_EQ(headless::messageBoxes()[0].caption, "Error");

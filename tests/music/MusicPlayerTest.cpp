@@ -85,11 +85,17 @@ struct PlayCase {
 TEST_F(MusicPlayerTest, PlayCallsInOrder) {
     const PlayCase cases[] = {
         {"module", 1, [](auto&) {}, true, {"FMUSIC_PlaySong(module)"}},
-        {"module fails", 1, [](auto& s) { s.playResult = 0; }, false,
+        {"module fails",
+         1,
+         [](auto& s) { s.playResult = 0; },
+         false,
          {"FMUSIC_PlaySong(module)", "FMUSIC_StopSong(module)", "FMUSIC_FreeSong(module)"}},
         {"stream on channel 0", 0, [](auto&) {}, true, {"FSOUND_Stream_Play(-1,stream)"}},
         {"stream on channel 5", 0, [](auto& s) { s.streamPlayResult = 5; }, true, {"FSOUND_Stream_Play(-1,stream)"}},
-        {"stream fails", 0, [](auto& s) { s.streamPlayResult = -1; }, false,
+        {"stream fails",
+         0,
+         [](auto& s) { s.streamPlayResult = -1; },
+         false,
          {"FSOUND_Stream_Play(-1,stream)", "FSOUND_Stream_Stop(stream)", "FSOUND_Stream_Close(stream)"}},
     };
     for (const PlayCase& c : cases) {

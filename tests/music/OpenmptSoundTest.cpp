@@ -37,8 +37,8 @@ TEST(SoundVersion, APointUpdateKeepsTheInterfaceAndAnotherMajorDoesNot) {
         sound::Version running;
         bool keeps;
     } cases[] = {
-        {{0, 6, 9}, true},   {{0, 6, 10}, true},  {{0, 7, 0}, true},   {{0, 7, 3}, true},
-        {{0, 6, 8}, false},  {{0, 5, 99}, false}, {{1, 6, 9}, false},  {{1, 0, 0}, false},
+        {{0, 6, 9}, true},  {{0, 6, 10}, true},  {{0, 7, 0}, true},  {{0, 7, 3}, true},
+        {{0, 6, 8}, false}, {{0, 5, 99}, false}, {{1, 6, 9}, false}, {{1, 0, 0}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sound::keepsInterface(built, c.running), c.keeps)
@@ -50,9 +50,8 @@ TEST(AudioOut, HeardFramesRiseBetweenHandOvers) {
         std::uint64_t handed, queued, elapsed, heard;
     };
     const Case cases[] = {
-        {0, 2048, 0, 0},          {0, 2048, 9999, 0},         {2048, 2048, 0, 0},
-        {2048, 2048, 1000, 1000}, {2048, 2048, 5000, 2048},   {10240, 2048, 100, 8292},
-        {1000, 2048, 500, 500},   {1000, 2048, 4000, 1000},
+        {0, 2048, 0, 0},          {0, 2048, 9999, 0},       {2048, 2048, 0, 0},     {2048, 2048, 1000, 1000},
+        {2048, 2048, 5000, 2048}, {10240, 2048, 100, 8292}, {1000, 2048, 500, 500}, {1000, 2048, 4000, 1000},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sound::heardFrames(c.handed, c.queued, c.elapsed), c.heard)

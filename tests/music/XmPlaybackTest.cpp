@@ -82,11 +82,8 @@ TEST(XmPlayback, DurationFollowsSpeedBpmAndRows) {
         double seconds;  // rows * speed * 2.5 / BPM
     };
     const Case cases[] = {
-        {{4, 1, 6, 125}, 0.48},
-        {{64, 1, 6, 120}, 8.0},
-        {{16, 1, 3, 150}, 0.8},
-        {{32, 2, 6, 125}, 7.68},
-        {{256, 1, 31, 32}, 620.0},
+        {{4, 1, 6, 125}, 0.48},  {{64, 1, 6, 120}, 8.0},    {{16, 1, 3, 150}, 0.8},
+        {{32, 2, 6, 125}, 7.68}, {{256, 1, 31, 32}, 620.0},
     };
     for (const Case& c : cases) {
         auto loaded = load(xm::makeTestTune(c.shape));

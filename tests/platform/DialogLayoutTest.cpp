@@ -5,8 +5,7 @@
 
 namespace {
 
-TEST(DialogUnits, ScaleWithTheFontsAverageLetter)
-{
+TEST(DialogUnits, ScaleWithTheFontsAverageLetter) {
     // An 8-point dialog font at 96 dpi: 6 pixels per letter, 13 per line.
     const dialoglayout::BaseUnits base = dialoglayout::baseUnits(6 * 52 + 5, 13);
     EXPECT_EQ(base.x, 6);
@@ -22,16 +21,20 @@ TEST(DialogUnits, ScaleWithTheFontsAverageLetter)
     EXPECT_EQ(dialoglayout::baseUnits(9 * 52, 19).x, 9);
 }
 
-TEST(Mnemonics, AmpersandBecomesTheToolkitsUnderscore)
-{
+TEST(Mnemonics, AmpersandBecomesTheToolkitsUnderscore) {
     const struct {
         const char* text;
         const char* label;
         char key;
     } cases[] = {
-        {"&Treat", "_Treat", 't'},   {"T&rick", "T_rick", 'r'},    {"3&2 bpp", "3_2 bpp", '2'},
-        {"640x480", "640x480", 0},   {"Salt && pepper", "Salt & pepper", 0},
-        {"a_b &C", "a__b _C", 'c'},  {"end&", "end", 0},          {"", "", 0},
+        {"&Treat", "_Treat", 't'},
+        {"T&rick", "T_rick", 'r'},
+        {"3&2 bpp", "3_2 bpp", '2'},
+        {"640x480", "640x480", 0},
+        {"Salt && pepper", "Salt & pepper", 0},
+        {"a_b &C", "a__b _C", 'c'},
+        {"end&", "end", 0},
+        {"", "", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(dialoglayout::mnemonicText(c.text), c.label) << c.text;
@@ -40,8 +43,7 @@ TEST(Mnemonics, AmpersandBecomesTheToolkitsUnderscore)
     EXPECT_EQ(dialoglayout::mnemonicText(nullptr), "");
 }
 
-TEST(RadioGroups, StartAtEachControlWithWsGroup)
-{
+TEST(RadioGroups, StartAtEachControlWithWsGroup) {
     const DialogControl controls[] = {
         {1, "OK", "BUTTON", BS_DEFPUSHBUTTON, 0, 0, 1, 1},
         {-1, "A", "BUTTON", BS_GROUPBOX | WS_GROUP, 0, 0, 1, 1},

@@ -23,10 +23,8 @@ std::vector<std::string> boxes;
 
 class GtkSettingsDialog : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display";
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
         sdlhooks::resetWindows();
         boxes.clear();
         sdlhooks::setMessageBoxHook([](HWND, const char* text, const char* caption, UINT) {
@@ -36,8 +34,7 @@ protected:
         currentWindow = nullptr;
         lastClock = 0;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         sdlhooks::setDialogShownHook(nullptr);
         sdlhooks::resetWindows();
     }
@@ -45,8 +42,7 @@ protected:
     // Runs `user` once the dialog is on screen. If the user leaves the
     // dialog open, it is ended with 99, so a broken wiring fails the test
     // instead of hanging it.
-    static void whenShown(std::function<void(HWND)> user)
-    {
+    static void whenShown(std::function<void(HWND)> user) {
         sdlhooks::setDialogShownHook([user](HWND dialog) {
             user(dialog);
             EndDialog(dialog, 99);
@@ -54,8 +50,7 @@ protected:
     }
 };
 
-TEST_F(GtkSettingsDialog, ShowsTheTemplateAndPlacesItLeftOfAndAboveTheCentre)
-{
+TEST_F(GtkSettingsDialog, ShowsTheTemplateAndPlacesItLeftOfAndAboveTheCentre) {
     sdlhooks::DialogFacts facts;
     std::vector<std::string> labels;
     std::vector<int> checks;
@@ -88,10 +83,9 @@ TEST_F(GtkSettingsDialog, ShowsTheTemplateAndPlacesItLeftOfAndAboveTheCentre)
     EXPECT_EQ(window.hwnd, nullptr);
 }
 
-TEST_F(GtkSettingsDialog, ClicksAndMnemonicsChooseTheSettingsAndEnterStartsTheShow)
-{
+TEST_F(GtkSettingsDialog, ClicksAndMnemonicsChooseTheSettingsAndEnterStartsTheShow) {
     whenShown([](HWND dialog) {
-        sdlhooks::pressDialogKey(dialog, '1');       // "&16 bpp", without Alt
+        sdlhooks::pressDialogKey(dialog, '1');        // "&16 bpp", without Alt
         sdlhooks::pressDialogKey(dialog, 'F', true);  // "&Fullscreen", with Alt
         sdlhooks::clickDialogControl(dialog, 1007);   // "800x600"
         EXPECT_EQ(sdlhooks::dialogControlChecked(dialog, 1004), 1);
@@ -118,8 +112,7 @@ TEST_F(GtkSettingsDialog, ClicksAndMnemonicsChooseTheSettingsAndEnterStartsTheSh
     EXPECT_EQ(viewport[3], 600);
 }
 
-TEST_F(GtkSettingsDialog, NothingHasTheFocusAtFirstAndTabFollowsTheTemplatesTabStops)
-{
+TEST_F(GtkSettingsDialog, NothingHasTheFocusAtFirstAndTabFollowsTheTemplatesTabStops) {
     std::vector<int> focus;
     whenShown([&focus](HWND dialog) {
         sdlhooks::DialogFacts facts;
@@ -137,8 +130,7 @@ TEST_F(GtkSettingsDialog, NothingHasTheFocusAtFirstAndTabFollowsTheTemplatesTabS
     EXPECT_EQ(window.quit, 1);
 }
 
-TEST_F(GtkSettingsDialog, TreatButtonWithTheDefaultsStartsFullscreenOrWindowedWhereTheModeIsMissing)
-{
+TEST_F(GtkSettingsDialog, TreatButtonWithTheDefaultsStartsFullscreenOrWindowedWhereTheModeIsMissing) {
     whenShown([](HWND dialog) {
         sdlhooks::clickDialogControl(dialog, 1009);
         sdlhooks::clickDialogControl(dialog, 1009);  // twice: as it was
@@ -156,22 +148,22 @@ TEST_F(GtkSettingsDialog, TreatButtonWithTheDefaultsStartsFullscreenOrWindowedWh
     EXPECT_EQ(window.quit, 0);
 }
 
-TEST_F(GtkSettingsDialog, TerminationDuringTheDialogLeavesItLikeTrick)
-{
+TEST_F(GtkSettingsDialog, TerminationDuringTheDialogLeavesItLikeTrick) {
     bool guardFired = false;
     sdlhooks::setDialogShownHook([&](HWND) {
         // SDL video runs since WM_INITDIALOG asked for the desktop mode, so
         // SDL holds the signal; the dialog must notice it by itself.
         ASSERT_EQ(raise(SIGTERM), 0);
         // Only against a broken build: fail instead of waiting for ever.
-        const guint guard = g_timeout_add_seconds(60, [](gpointer fired) {
-            *static_cast<bool*>(fired) = true;
-            return G_SOURCE_REMOVE;
-        }, &guardFired);
-        while (currentWindow->quit == 0 && !guardFired)
-            g_main_context_iteration(nullptr, TRUE);
-        if (!guardFired)
-            g_source_remove(guard);
+        const guint guard = g_timeout_add_seconds(
+            60,
+            [](gpointer fired) {
+                *static_cast<bool*>(fired) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &guardFired);
+        while (currentWindow->quit == 0 && !guardFired) g_main_context_iteration(nullptr, TRUE);
+        if (!guardFired) g_source_remove(guard);
     });
     DemoWindow window(kTitle, true, 1);
     EXPECT_FALSE(guardFired);
@@ -181,8 +173,7 @@ TEST_F(GtkSettingsDialog, TerminationDuringTheDialogLeavesItLikeTrick)
 
 bool isFullscreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
-void pushAltEnter()
-{
+void pushAltEnter() {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.keysym.scancode = SDL_SCANCODE_RETURN;
@@ -192,8 +183,7 @@ void pushAltEnter()
     SDL_PushEvent(&event);
 }
 
-TEST_F(GtkSettingsDialog, ModeTheDisplayHasIsEnteredAndAltEnterLeavesAndReentersIt)
-{
+TEST_F(GtkSettingsDialog, ModeTheDisplayHasIsEnteredAndAltEnterLeavesAndReentersIt) {
     DEVMODEA desktop{};
     ASSERT_TRUE(EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &desktop));
     const struct {
@@ -202,10 +192,8 @@ TEST_F(GtkSettingsDialog, ModeTheDisplayHasIsEnteredAndAltEnterLeavesAndReenters
     } resolutions[] = {{640, 1006}, {800, 1007}, {1024, 1008}};
     int id = 0;
     for (const auto& r : resolutions)
-        if (r.width == desktop.dmPelsWidth && r.width * 3 / 4 == desktop.dmPelsHeight)
-            id = r.id;
-    if (id == 0 || desktop.dmBitsPerPel != 32)
-        GTEST_SKIP() << "the screen's mode is not one the dialog offers";
+        if (r.width == desktop.dmPelsWidth && r.width * 3 / 4 == desktop.dmPelsHeight) id = r.id;
+    if (id == 0 || desktop.dmBitsPerPel != 32) GTEST_SKIP() << "the screen's mode is not one the dialog offers";
 
     whenShown([id](HWND dialog) {
         sdlhooks::clickDialogControl(dialog, id);
@@ -228,19 +216,15 @@ TEST_F(GtkSettingsDialog, ModeTheDisplayHasIsEnteredAndAltEnterLeavesAndReenters
 // The dialog procedure of these tests: every message it gets, in order.
 std::vector<std::pair<UINT, int>> seen;
 
-INT_PTR recordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
-{
-    if (message == WM_INITDIALOG || message == WM_COMMAND)
-        seen.emplace_back(message, static_cast<int>(LOWORD(wParam)));
-    if (message == WM_INITDIALOG)
-        SendDlgItemMessageA(dialog, 1005, BM_SETCHECK, BST_CHECKED, 0);
+INT_PTR recordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG || message == WM_COMMAND) seen.emplace_back(message, static_cast<int>(LOWORD(wParam)));
+    if (message == WM_INITDIALOG) SendDlgItemMessageA(dialog, 1005, BM_SETCHECK, BST_CHECKED, 0);
     if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
         EndDialog(dialog, 40 + LOWORD(wParam));
     return message == WM_COMMAND ? 1 : 0;
 }
 
-TEST_F(GtkSettingsDialog, EveryClickReachesTheProcedureButSettingACheckDoesNot)
-{
+TEST_F(GtkSettingsDialog, EveryClickReachesTheProcedureButSettingACheckDoesNot) {
     seen.clear();
     whenShown([](HWND dialog) {
         EXPECT_EQ(sdlhooks::dialogControlChecked(dialog, 1005), 1);
@@ -254,16 +238,14 @@ TEST_F(GtkSettingsDialog, EveryClickReachesTheProcedureButSettingACheckDoesNot)
         EXPECT_FALSE(sdlhooks::clickDialogControl(dialog, 4321));
         sdlhooks::clickDialogControl(dialog, IDCANCEL);
     });
-    const INT_PTR result =
-        DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(101), nullptr, recordingProc, 0);
+    const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(101), nullptr, recordingProc, 0);
     EXPECT_EQ(result, 42);
     const std::vector<std::pair<UINT, int>> expected = {
         {WM_INITDIALOG, 0}, {WM_COMMAND, 1008}, {WM_COMMAND, 1009}, {WM_COMMAND, 1004}, {WM_COMMAND, IDCANCEL}};
     EXPECT_EQ(seen, expected);
 }
 
-TEST_F(GtkSettingsDialog, UnknownTemplatesAndMissingProceduresFailWithoutShowing)
-{
+TEST_F(GtkSettingsDialog, UnknownTemplatesAndMissingProceduresFailWithoutShowing) {
     EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(102), nullptr, recordingProc, 0), -1);
     EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(101), nullptr, nullptr, 0), -1);
     EXPECT_FALSE(EndDialog(nullptr, 1));

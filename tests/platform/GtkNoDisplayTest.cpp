@@ -13,8 +13,7 @@ namespace {
 
 const bool noDisplay = unsetenv("DISPLAY") == 0 && unsetenv("WAYLAND_DISPLAY") == 0;
 
-TEST(GtkWithoutDisplay, DialogFailsAndTheDefaultsHold)
-{
+TEST(GtkWithoutDisplay, DialogFailsAndTheDefaultsHold) {
     ASSERT_TRUE(noDisplay);
     std::vector<std::string> boxes;
     sdlhooks::setMessageBoxHook([&](HWND, const char* text, const char* caption, UINT) {

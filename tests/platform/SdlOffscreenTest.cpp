@@ -23,8 +23,7 @@ std::vector<std::string> boxes;
 
 class SdlOffscreen : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(offscreenDriver);
         sdlhooks::resetWindows();
         sdlhooks::setMessageBoxHook([](HWND, const char* text, const char* caption, UINT) {
@@ -38,8 +37,7 @@ protected:
     }
     void TearDown() override { sdlhooks::resetWindows(); }
 
-    static HWND makeWindow(int width, int height)
-    {
+    static HWND makeWindow(int width, int height) {
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = DefWindowProcA;
         windowClass.lpszClassName = "sdl test";
@@ -48,8 +46,7 @@ protected:
                                nullptr);
     }
 
-    static PIXELFORMATDESCRIPTOR showRequest()
-    {
+    static PIXELFORMATDESCRIPTOR showRequest() {
         PIXELFORMATDESCRIPTOR request{};
         request.nSize = sizeof request;
         request.nVersion = 1;
@@ -61,16 +58,14 @@ protected:
     }
 
     // Keys go to the window whose context is current, as keyboard focus would send them.
-    static void push(SDL_Event event)
-    {
+    static void push(SDL_Event event) {
         SDL_Window* window = SDL_GL_GetCurrentWindow();
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
             event.key.windowID = window != nullptr ? SDL_GetWindowID(window) : 0;
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
 
-    static SDL_Event key(Uint32 type, SDL_Scancode scancode, Uint16 mod = KMOD_NONE)
-    {
+    static SDL_Event key(Uint32 type, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
         SDL_Event event{};
         event.type = type;
         event.key.type = type;
@@ -81,8 +76,7 @@ protected:
     }
 };
 
-TEST_F(SdlOffscreen, ShowsRequestGetsAContextWithTheDeepestDepthOffered)
-{
+TEST_F(SdlOffscreen, ShowsRequestGetsAContextWithTheDeepestDepthOffered) {
     HWND hwnd = makeWindow(64, 48);
     HDC hdc = GetDC(hwnd);
     ASSERT_NE(hdc, nullptr);
@@ -119,8 +113,7 @@ TEST_F(SdlOffscreen, ShowsRequestGetsAContextWithTheDeepestDepthOffered)
     EXPECT_EQ(ReleaseDC(hwnd, hdc), 1);
 }
 
-TEST_F(SdlOffscreen, NothingWorksWithoutAWindowOrAFormat)
-{
+TEST_F(SdlOffscreen, NothingWorksWithoutAWindowOrAFormat) {
     const PIXELFORMATDESCRIPTOR request = showRequest();
     EXPECT_EQ(GetDC(nullptr), nullptr);
     EXPECT_EQ(ChoosePixelFormat(nullptr, &request), 0);
@@ -134,8 +127,7 @@ TEST_F(SdlOffscreen, NothingWorksWithoutAWindowOrAFormat)
     EXPECT_EQ(ChoosePixelFormat(hdc, &bitmap), 0) << "not for a window";
 }
 
-TEST_F(SdlOffscreen, PendingInputReachesTheQueueAsMessages)
-{
+TEST_F(SdlOffscreen, PendingInputReachesTheQueueAsMessages) {
     HWND hwnd = makeWindow(32, 32);
     HDC hdc = GetDC(hwnd);
     const PIXELFORMATDESCRIPTOR request = showRequest();
@@ -177,8 +169,7 @@ TEST_F(SdlOffscreen, PendingInputReachesTheQueueAsMessages)
     wglDeleteContext(context);
 }
 
-TEST_F(SdlOffscreen, ButtonPressesAreLatchedUntilQueried)
-{
+TEST_F(SdlOffscreen, ButtonPressesAreLatchedUntilQueried) {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     GetAsyncKeyState(VK_RBUTTON);
     SDL_Event down{};
@@ -200,8 +191,7 @@ TEST_F(SdlOffscreen, ButtonPressesAreLatchedUntilQueried)
     EXPECT_EQ(GetAsyncKeyState(300), 0);
 }
 
-TEST_F(SdlOffscreen, ModesTheDisplayLacksAreRefusedAndTheDesktopIsReported)
-{
+TEST_F(SdlOffscreen, ModesTheDisplayLacksAreRefusedAndTheDesktopIsReported) {
     DEVMODEA desktop{};
     ASSERT_TRUE(EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &desktop));
     EXPECT_GT(desktop.dmPelsWidth, 0u);
@@ -217,8 +207,7 @@ TEST_F(SdlOffscreen, ModesTheDisplayLacksAreRefusedAndTheDesktopIsReported)
     EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
 }
 
-TEST_F(SdlOffscreen, CursorCountsLikeWindowsAndTheClockNeverReadsZero)
-{
+TEST_F(SdlOffscreen, CursorCountsLikeWindowsAndTheClockNeverReadsZero) {
     const int start = ShowCursor(TRUE);
     EXPECT_EQ(ShowCursor(FALSE), start - 1);
     EXPECT_EQ(ShowCursor(FALSE), start - 2);
@@ -231,24 +220,20 @@ TEST_F(SdlOffscreen, CursorCountsLikeWindowsAndTheClockNeverReadsZero)
 
 class SdlDemoWindow : public SdlOffscreen {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SdlOffscreen::SetUp();
-        if (IsSkipped())
-            return;
+        if (IsSkipped()) return;
         lastClock = 0;
         window = new DemoWindow("Vrok Demosystem", false, 0);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         delete window;
         SdlOffscreen::TearDown();
     }
     DemoWindow* window = nullptr;
 };
 
-TEST_F(SdlDemoWindow, OpensABorderlessWindowAtTheOriginWithItsContextCurrent)
-{
+TEST_F(SdlDemoWindow, OpensABorderlessWindowAtTheOriginWithItsContextCurrent) {
     ASSERT_EQ(window->quit, 0) << (boxes.empty() ? "" : boxes[0]);
     SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
     ASSERT_NE(sdlWindow, nullptr);
@@ -267,8 +252,7 @@ TEST_F(SdlDemoWindow, OpensABorderlessWindowAtTheOriginWithItsContextCurrent)
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
 }
 
-TEST_F(SdlDemoWindow, AltEnterRefusedByTheDriverStillFlipsTheFlagAndKeepsTheContext)
-{
+TEST_F(SdlDemoWindow, AltEnterRefusedByTheDriverStillFlipsTheFlagAndKeepsTheContext) {
     ASSERT_EQ(window->quit, 0);
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -285,8 +269,7 @@ TEST_F(SdlDemoWindow, AltEnterRefusedByTheDriverStillFlipsTheFlagAndKeepsTheCont
     EXPECT_EQ(window->quit, 0);
 }
 
-TEST_F(SdlDemoWindow, TerminationClosesTheWindowAndEndsTheShow)
-{
+TEST_F(SdlDemoWindow, TerminationClosesTheWindowAndEndsTheShow) {
     ASSERT_EQ(window->quit, 0);
     push(key(SDL_KEYDOWN, SDL_SCANCODE_A));
     window->frame();

@@ -8,8 +8,7 @@
 
 namespace {
 
-SDL_Keysym keysym(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE)
-{
+SDL_Keysym keysym(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
     SDL_Keysym key{};
     key.sym = sym;
     key.scancode = scancode;
@@ -17,8 +16,7 @@ SDL_Keysym keysym(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE
     return key;
 }
 
-SDL_Event keyEvent(Uint32 type, SDL_Scancode scancode, Uint16 mod = KMOD_NONE, Uint8 repeat = 0)
-{
+SDL_Event keyEvent(Uint32 type, SDL_Scancode scancode, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
     SDL_Event event{};
     event.type = type;
     event.key.type = type;
@@ -29,17 +27,16 @@ SDL_Event keyEvent(Uint32 type, SDL_Scancode scancode, Uint16 mod = KMOD_NONE, U
 
 HWND fakeWindow() { return reinterpret_cast<HWND>(0x1000); }
 
-TEST(VirtualKeys, FollowTheLayoutForLettersAndTheKeyPlaceOtherwise)
-{
+TEST(VirtualKeys, FollowTheLayoutForLettersAndTheKeyPlaceOtherwise) {
     const struct {
         SDL_Keycode sym;
         SDL_Scancode scancode;
         int vk;
     } cases[] = {
         {SDLK_a, SDL_SCANCODE_A, 'A'},
-        {SDLK_a, SDL_SCANCODE_Q, 'A'},           // AZERTY: the key that types "a"
-        {0x0439, SDL_SCANCODE_Q, 'Q'},           // a Cyrillic letter: the key's place
-        {SDLK_AMPERSAND, SDL_SCANCODE_1, '1'},   // AZERTY's top row still gives digits
+        {SDLK_a, SDL_SCANCODE_Q, 'A'},          // AZERTY: the key that types "a"
+        {0x0439, SDL_SCANCODE_Q, 'Q'},          // a Cyrillic letter: the key's place
+        {SDLK_AMPERSAND, SDL_SCANCODE_1, '1'},  // AZERTY's top row still gives digits
         {SDLK_0, SDL_SCANCODE_0, '0'},
         {SDLK_9, SDL_SCANCODE_9, '9'},
         {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, VK_ESCAPE},
@@ -67,24 +64,22 @@ TEST(VirtualKeys, FollowTheLayoutForLettersAndTheKeyPlaceOtherwise)
         EXPECT_EQ(sdlinput::virtualKey(keysym(c.sym, c.scancode)), c.vk) << SDL_GetScancodeName(c.scancode);
 }
 
-TEST(VirtualKeys, SystemKeysAreAltWithoutCtrlTheAltKeyAndF10)
-{
+TEST(VirtualKeys, SystemKeysAreAltWithoutCtrlTheAltKeyAndF10) {
     const struct {
         SDL_Scancode scancode;
         Uint16 mod;
         bool system;
     } cases[] = {
-        {SDL_SCANCODE_RETURN, KMOD_LALT, true},   {SDL_SCANCODE_RETURN, KMOD_NONE, false},
-        {SDL_SCANCODE_F4, KMOD_RALT, true},       {SDL_SCANCODE_A, KMOD_LALT | KMOD_LCTRL, false},
-        {SDL_SCANCODE_LALT, KMOD_LALT, true},     {SDL_SCANCODE_LALT, KMOD_NONE, true},
-        {SDL_SCANCODE_F10, KMOD_NONE, true},      {SDL_SCANCODE_SPACE, KMOD_SHIFT, false},
+        {SDL_SCANCODE_RETURN, KMOD_LALT, true}, {SDL_SCANCODE_RETURN, KMOD_NONE, false},
+        {SDL_SCANCODE_F4, KMOD_RALT, true},     {SDL_SCANCODE_A, KMOD_LALT | KMOD_LCTRL, false},
+        {SDL_SCANCODE_LALT, KMOD_LALT, true},   {SDL_SCANCODE_LALT, KMOD_NONE, true},
+        {SDL_SCANCODE_F10, KMOD_NONE, true},    {SDL_SCANCODE_SPACE, KMOD_SHIFT, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sdlinput::isSystemKey(keysym(0, c.scancode, c.mod)), c.system) << SDL_GetScancodeName(c.scancode);
 }
 
-TEST(Translation, KeyEventsBecomeKeyMessages)
-{
+TEST(Translation, KeyEventsBecomeKeyMessages) {
     const struct {
         SDL_Event event;
         UINT message;
@@ -96,8 +91,7 @@ TEST(Translation, KeyEventsBecomeKeyMessages)
         {keyEvent(SDL_KEYUP, SDL_SCANCODE_A), WM_KEYUP, 'A', static_cast<LPARAM>(0xC0000001u)},
         {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT), WM_SYSKEYDOWN, VK_RETURN, 1 | (1 << 29)},
         {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4, KMOD_LALT), WM_SYSKEYDOWN, VK_F1 + 3, 1 | (1 << 29)},
-        {keyEvent(SDL_KEYUP, SDL_SCANCODE_F4, KMOD_LALT), WM_SYSKEYUP, VK_F1 + 3,
-         static_cast<LPARAM>(0xE0000001u)},
+        {keyEvent(SDL_KEYUP, SDL_SCANCODE_F4, KMOD_LALT), WM_SYSKEYUP, VK_F1 + 3, static_cast<LPARAM>(0xE0000001u)},
         {keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F10), WM_SYSKEYDOWN, VK_F1 + 9, 1},
     };
     for (const auto& c : cases) {
@@ -112,13 +106,12 @@ TEST(Translation, KeyEventsBecomeKeyMessages)
     EXPECT_FALSE(sdlinput::translate(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK), fakeWindow(), &msg));
 }
 
-TEST(Translation, WheelNotchesAreWheelDeltaInTheHighWord)
-{
+TEST(Translation, WheelNotchesAreWheelDeltaInTheHighWord) {
     const struct {
         float notches;
         Uint32 direction;
         int delta;  // 0: no message
-    } cases[] = {{1, SDL_MOUSEWHEEL_NORMAL, 120},  {-2, SDL_MOUSEWHEEL_NORMAL, -240},
+    } cases[] = {{1, SDL_MOUSEWHEEL_NORMAL, 120},   {-2, SDL_MOUSEWHEEL_NORMAL, -240},
                  {1, SDL_MOUSEWHEEL_FLIPPED, -120}, {0.5f, SDL_MOUSEWHEEL_NORMAL, 60},
                  {0, SDL_MOUSEWHEEL_NORMAL, 0},     {1000, SDL_MOUSEWHEEL_NORMAL, 32767}};
     for (const auto& c : cases) {
@@ -132,24 +125,21 @@ TEST(Translation, WheelNotchesAreWheelDeltaInTheHighWord)
         MSG msg;
         const bool made = sdlinput::translate(event, fakeWindow(), &msg);
         EXPECT_EQ(made, c.delta != 0) << c.notches;
-        if (!made)
-            continue;
+        if (!made) continue;
         EXPECT_EQ(msg.message, WM_MOUSEWHEEL);
         EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(msg.wParam), c.delta);
         EXPECT_EQ(msg.lParam, (20 << 16) | 10);
     }
 }
 
-SDL_Event windowEvent(Uint32 type, Uint8 windowEventId = 0)
-{
+SDL_Event windowEvent(Uint32 type, Uint8 windowEventId = 0) {
     SDL_Event event{};
     event.type = type;
     event.window.event = windowEventId;
     return event;
 }
 
-TEST(Translation, CloseButtonAndApplicationQuitBecomeWmClose)
-{
+TEST(Translation, CloseButtonAndApplicationQuitBecomeWmClose) {
     const struct {
         SDL_Event event;
         bool close;
@@ -167,19 +157,16 @@ TEST(Translation, CloseButtonAndApplicationQuitBecomeWmClose)
     }
 }
 
-TEST(Translation, MouseButtonsHaveTheirVirtualKeys)
-{
+TEST(Translation, MouseButtonsHaveTheirVirtualKeys) {
     const struct {
         Uint8 button;
         int vk;
     } cases[] = {{SDL_BUTTON_LEFT, VK_LBUTTON}, {SDL_BUTTON_MIDDLE, VK_MBUTTON}, {SDL_BUTTON_RIGHT, VK_RBUTTON},
-                 {SDL_BUTTON_X1, 0x05},         {SDL_BUTTON_X2, 0x06},          {9, 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(sdlinput::buttonVirtualKey(c.button), c.vk) << int(c.button);
+                 {SDL_BUTTON_X1, 0x05},         {SDL_BUTTON_X2, 0x06},           {9, 0}};
+    for (const auto& c : cases) EXPECT_EQ(sdlinput::buttonVirtualKey(c.button), c.vk) << int(c.button);
 }
 
-SDL_DisplayMode mode(int w, int h, Uint32 format, int refresh)
-{
+SDL_DisplayMode mode(int w, int h, Uint32 format, int refresh) {
     SDL_DisplayMode m{};
     m.w = w;
     m.h = h;
@@ -188,11 +175,12 @@ SDL_DisplayMode mode(int w, int h, Uint32 format, int refresh)
     return m;
 }
 
-TEST(DisplayModes, RequestPicksAModeOfThatSizeAndDepthOrNone)
-{
+TEST(DisplayModes, RequestPicksAModeOfThatSizeAndDepthOrNone) {
     const SDL_DisplayMode modes[] = {
-        mode(640, 480, SDL_PIXELFORMAT_RGB565, 60),  mode(640, 480, SDL_PIXELFORMAT_RGB888, 60),
-        mode(1024, 768, SDL_PIXELFORMAT_RGB888, 75), mode(1024, 768, SDL_PIXELFORMAT_RGB888, 60),
+        mode(640, 480, SDL_PIXELFORMAT_RGB565, 60),
+        mode(640, 480, SDL_PIXELFORMAT_RGB888, 60),
+        mode(1024, 768, SDL_PIXELFORMAT_RGB888, 75),
+        mode(1024, 768, SDL_PIXELFORMAT_RGB888, 60),
     };
     const SDL_DisplayMode desktop = mode(1024, 768, SDL_PIXELFORMAT_RGB888, 60);
     const struct {
@@ -200,7 +188,7 @@ TEST(DisplayModes, RequestPicksAModeOfThatSizeAndDepthOrNone)
         DWORD width, height, bits;
         int index;
     } cases[] = {
-        {DM_PELSWIDTH | DM_PELSHEIGHT, 640, 480, 0, 1},                   // the desktop's depth
+        {DM_PELSWIDTH | DM_PELSHEIGHT, 640, 480, 0, 1},  // the desktop's depth
         {DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL, 640, 480, 16, 0},
         {DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL, 640, 480, 32, 1},
         {DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL, 1024, 768, 32, 3},  // the desktop's refresh rate
@@ -221,8 +209,7 @@ TEST(DisplayModes, RequestPicksAModeOfThatSizeAndDepthOrNone)
     EXPECT_EQ(sdlbackend::findDisplayMode(modes, 0, desktop, any), -1);
 }
 
-TEST(DisplayModes, DepthIsCountedAsWindowsCountsIt)
-{
+TEST(DisplayModes, DepthIsCountedAsWindowsCountsIt) {
     EXPECT_EQ(sdlbackend::bitsPerPixelOf(SDL_PIXELFORMAT_RGB888), 32);
     EXPECT_EQ(sdlbackend::bitsPerPixelOf(SDL_PIXELFORMAT_ARGB8888), 32);
     EXPECT_EQ(sdlbackend::bitsPerPixelOf(SDL_PIXELFORMAT_RGB24), 24);

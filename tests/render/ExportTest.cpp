@@ -10,17 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -31,8 +31,7 @@ namespace {
 constexpr std::uint32_t kEventMs = 1200;  // the test tune's one note starts here
 
 // Silence, then from row 10 (120 ms a row) a loud square wave that holds.
-xm::Module eventTune()
-{
+xm::Module eventTune() {
     xm::Module module;
     module.name = "event";
     module.channels = 2;
@@ -45,8 +44,7 @@ xm::Module eventTune()
     module.order = {0};
     xm::Sample square;
     square.name = "square";
-    for (int i = 0; i < 64; ++i)
-        square.data.push_back(i < 32 ? 16000 : -16000);
+    for (int i = 0; i < 64; ++i) square.data.push_back(i < 32 ? 16000 : -16000);
     square.loop = xm::LoopType::Forward;
     square.loopLength = 64;
     xm::Instrument instrument;
@@ -58,8 +56,7 @@ xm::Module eventTune()
 
 class Export : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         // ctest runs the tests of this file side by side: one folder each.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = fs::path(::testing::TempDir()) / ("export-" + std::string(info->name()) + "-" + std::to_string(getpid()));
@@ -71,20 +68,17 @@ protected:
 
     void TearDown() override { fs::remove_all(dir); }
 
-    std::string command(const std::string& arguments, const fs::path& showDir) const
-    {
+    std::string command(const std::string& arguments, const fs::path& showDir) const {
         return std::string("\"") + VROK_RENDER + "\" --dir \"" + showDir.string() + "\" " + arguments;
     }
 
-    Outcome run(const std::string& arguments, const fs::path& showDir) const
-    {
+    Outcome run(const std::string& arguments, const fs::path& showDir) const {
         return runTool(command(arguments, showDir), dir / "stderr.txt");
     }
     Outcome run(const std::string& arguments) const { return run(arguments, dir / "show"); }
 
     // Files in `folder` whose names start with `prefix`.
-    static int filesStartingWith(const fs::path& folder, const std::string& prefix)
-    {
+    static int filesStartingWith(const fs::path& folder, const std::string& prefix) {
         int count = 0;
         for (const auto& entry : fs::directory_iterator(folder))
             count += entry.path().filename().string().rfind(prefix, 0) == 0;
@@ -96,15 +90,14 @@ protected:
     fs::path dir;
 };
 
-TEST(ExportPlan, FramesAndSoundCoverTheStretch)
-{
+TEST(ExportPlan, FramesAndSoundCoverTheStretch) {
     const struct {
         std::uint32_t from, to;
         int fps;
         std::int64_t frames;
         std::uint32_t lastTime;
     } cases[] = {
-        {0, 122000, 30, 3660, 121966}, {0, 122000, 60, 7320, 121983}, {0, 1001, 30, 31, 1000},
+        {0, 122000, 30, 3660, 121966}, {0, 122000, 60, 7320, 121983},  {0, 1001, 30, 31, 1000},
         {500, 2000, 25, 38, 1980},     {121999, 122000, 1, 1, 121999}, {100, 107, 240, 2, 104},
     };
     for (const auto& c : cases) {
@@ -120,24 +113,22 @@ TEST(ExportPlan, FramesAndSoundCoverTheStretch)
         const std::int64_t samples = soundSamplesFor(plan, frames);
         EXPECT_EQ(samples, sampleAt(c.to) - sampleAt(c.from));
         EXPECT_LT(std::abs(static_cast<double>(frames) / c.fps - samples / 44100.0), 1.0 / c.fps);
-        for (std::int64_t n = 1; n <= frames; ++n)
-            ASSERT_LE(soundSamplesFor(plan, n - 1), soundSamplesFor(plan, n));
+        for (std::int64_t n = 1; n <= frames; ++n) ASSERT_LE(soundSamplesFor(plan, n - 1), soundSamplesFor(plan, n));
     }
     EXPECT_EQ(sampleAt(1000), 44100);
     EXPECT_EQ(sampleAt(1), 44);  // 44.1, rounded
 }
 
-TEST_F(Export, EachFrameIsTheStillOfItsMusicTime)
-{
+TEST_F(Export, EachFrameIsTheStillOfItsMusicTime) {
     // The show's own content: the orbit at 10 frames a second, so that
     // neighbouring frames differ clearly.
     const fs::path content(VROK_RUN_DIR);
     ASSERT_TRUE(fs::exists(content / "ridazu.rar")) << "the show's content is built into " << content;
     const std::string size = " --size 320x240";
-    ASSERT_EQ(run("--video " + quoted(dir / "clip.mp4") + " --from 18000 --to 19000 --fps 10" + size, content).status, 0);
+    ASSERT_EQ(run("--video " + quoted(dir / "clip.mp4") + " --from 18000 --to 19000 --fps 10" + size, content).status,
+              0);
     std::string times;
-    for (int k = 0; k < 10; ++k)
-        times += " --time " + std::to_string(18000 + 100 * k);
+    for (int k = 0; k < 10; ++k) times += " --time " + std::to_string(18000 + 100 * k);
     ASSERT_EQ(run(times + " --out " + quoted(dir / "stills") + size, content).status, 0);
 
     DecodedVideo video;
@@ -169,8 +160,7 @@ TEST_F(Export, EachFrameIsTheStillOfItsMusicTime)
     }
 }
 
-TEST_F(Export, SoundStartsAtTheFirstFrameAndLastsAsLongAsThePictures)
-{
+TEST_F(Export, SoundStartsAtTheFirstFrameAndLastsAsLongAsThePictures) {
     const std::uint32_t from = 700;
     ASSERT_EQ(run("--video " + quoted(dir / "clip.mp4") + " --from 700 --to 2000 --fps 25 --size 64x48").status, 0);
     DecodedVideo video;
@@ -184,19 +174,16 @@ TEST_F(Export, SoundStartsAtTheFirstFrameAndLastsAsLongAsThePictures)
     EXPECT_LT(std::abs(soundSeconds - video.videoSeconds), 1.0 / 25);
 
     float peak = 0;
-    for (const float v : video.left)
-        peak = std::max(peak, std::abs(v));
+    for (const float v : video.left) peak = std::max(peak, std::abs(v));
     ASSERT_GT(peak, 0.1f);
     std::size_t onset = 0;
-    while (onset < video.left.size() && std::abs(video.left[onset]) < peak / 2)
-        ++onset;
+    while (onset < video.left.size() && std::abs(video.left[onset]) < peak / 2) ++onset;
     const double onsetMs = 1000.0 * onset / video.sampleRate;
     std::printf("the note starts %.2f ms into the sound track\n", onsetMs);
     EXPECT_NEAR(onsetMs, kEventMs - from, 2.0) << "the note starts at " << kEventMs << " ms of music";
 }
 
-TEST_F(Export, SameCommandSameBytes)
-{
+TEST_F(Export, SameCommandSameBytes) {
     const std::string arguments = " --from 3000 --to 5000 --fps 15 --size 96x72";
     ASSERT_EQ(run("--video " + quoted(dir / "a.mp4") + arguments).status, 0);
     ASSERT_EQ(run("--video " + quoted(dir / "b.mp4") + arguments).status, 0);
@@ -205,12 +192,10 @@ TEST_F(Export, SameCommandSameBytes)
     EXPECT_TRUE(a == slurp(dir / "b.mp4")) << "two runs gave different files";
 }
 
-TEST_F(Export, FramesFolderHoldsTheStillsOfTheFrameTimes)
-{
+TEST_F(Export, FramesFolderHoldsTheStillsOfTheFrameTimes) {
     ASSERT_EQ(run("--frames " + quoted(dir / "frames") + " --from 39900 --to 40150 --fps 20 --size 80x60").status, 0);
     std::string times;
-    for (const int t : {39900, 39950, 40000, 40050, 40100})
-        times += " --time " + std::to_string(t);
+    for (const int t : {39900, 39950, 40000, 40050, 40100}) times += " --time " + std::to_string(t);
     ASSERT_EQ(run(times + " --out " + quoted(dir / "stills") + " --size 80x60").status, 0);
     const int stillTimes[] = {39900, 39950, 40000, 40050, 40100};
     for (int n = 0; n < 5; ++n) {
@@ -222,8 +207,7 @@ TEST_F(Export, FramesFolderHoldsTheStillsOfTheFrameTimes)
     EXPECT_FALSE(fs::exists(dir / "frames" / "000005.png"));
 }
 
-TEST_F(Export, FailuresAreOneLineAndLeaveNoFile)
-{
+TEST_F(Export, FailuresAreOneLineAndLeaveNoFile) {
     fs::create_directories(dir / "out");
     const std::string target = quoted(dir / "out" / "show.mp4");
     const struct {
@@ -256,8 +240,7 @@ TEST_F(Export, FailuresAreOneLineAndLeaveNoFile)
         fs::create_directories(dir / "show");
         ASSERT_FALSE(testarchive::write((dir / "show").string(), testarchive::members(), "ridazu.rar").empty());
         ASSERT_TRUE(xm::writeModuleFile((dir / "show" / "zavora.xm").string(), eventTune()));
-        if (c.spoil != nullptr)
-            c.spoil(dir / "show");
+        if (c.spoil != nullptr) c.spoil(dir / "show");
         const Outcome outcome = run(c.arguments);
         EXPECT_NE(outcome.status, 0);
         EXPECT_EQ(outcome.errorLines.size(), 1u) << (outcome.errorLines.empty() ? "" : outcome.errorLines.back());
@@ -266,8 +249,7 @@ TEST_F(Export, FailuresAreOneLineAndLeaveNoFile)
     }
 }
 
-TEST_F(Export, AFullDiskIsOneLineAndLeavesNoFile)
-{
+TEST_F(Export, AFullDiskIsOneLineAndLeavesNoFile) {
     // A file size limit stands in for a full disk: writes past it fail.
     const fs::path content(VROK_RUN_DIR);
     fs::create_directories(dir / "out");
@@ -282,12 +264,12 @@ TEST_F(Export, AFullDiskIsOneLineAndLeavesNoFile)
     }
 }
 
-TEST_F(Export, SigtermStopsItAndLeavesNoFile)
-{
+TEST_F(Export, SigtermStopsItAndLeavesNoFile) {
     fs::create_directories(dir / "out");
     const fs::path errors = dir / "stderr.txt";
-    const std::string shell = "exec " + command("--video " + quoted(dir / "out" / "show.mp4") + " --size 320x240",
-                                                dir / "show") + " 2> " + quoted(errors);
+    const std::string shell = "exec " +
+                              command("--video " + quoted(dir / "out" / "show.mp4") + " --size 320x240", dir / "show") +
+                              " 2> " + quoted(errors);
     pid_t pid = 0;
     const char* argv[] = {"/bin/sh", "-c", shell.c_str(), nullptr};
     ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);

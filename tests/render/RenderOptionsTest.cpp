@@ -7,14 +7,12 @@
 
 namespace {
 
-bool parse(std::vector<const char*> args, RenderOptions& options, std::string& error)
-{
+bool parse(std::vector<const char*> args, RenderOptions& options, std::string& error) {
     args.insert(args.begin(), "vrok-render");
     return parseRenderOptions(static_cast<int>(args.size()), args.data(), options, error);
 }
 
-TEST(RenderOptions, AcceptsTimesSizeAndPaths)
-{
+TEST(RenderOptions, AcceptsTimesSizeAndPaths) {
     RenderOptions options;
     std::string error;
     ASSERT_TRUE(parse({"--time", "12500", "--time", "0", "--size", "320x240", "--out", "frames", "--dir", "run",
@@ -30,8 +28,7 @@ TEST(RenderOptions, AcceptsTimesSizeAndPaths)
     EXPECT_EQ(options.archive, "a.rar");
 }
 
-TEST(RenderOptions, OneTimeWritesOneFile)
-{
+TEST(RenderOptions, OneTimeWritesOneFile) {
     RenderOptions options;
     std::string error;
     ASSERT_TRUE(parse({"--time", "4294967295"}, options, error)) << error;
@@ -42,8 +39,7 @@ TEST(RenderOptions, OneTimeWritesOneFile)
     EXPECT_EQ(framePath(options, 1), "x.png");
 }
 
-TEST(RenderOptions, ExportsTakeOneTargetAFrameRateAndARange)
-{
+TEST(RenderOptions, ExportsTakeOneTargetAFrameRateAndARange) {
     const struct {
         std::vector<const char*> args;
         bool video, frames, null;
@@ -69,8 +65,7 @@ TEST(RenderOptions, ExportsTakeOneTargetAFrameRateAndARange)
     }
 }
 
-TEST(RenderOptions, RefusesWhatItCannotUse)
-{
+TEST(RenderOptions, RefusesWhatItCannotUse) {
     const std::vector<std::vector<const char*>> bad = {
         {},
         {"--video", "a.mp4", "--null"},

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -20,8 +20,7 @@ namespace {
 
 class RenderTool : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         // ctest runs the tests of this file side by side: one folder each.
         dir = fs::path(::testing::TempDir()) / ("render-tool-" + std::to_string(getpid()));
         fs::remove_all(dir);
@@ -32,8 +31,7 @@ protected:
         std::ofstream(dir / "show" / "zavora.xm") << "tune";
     }
 
-    Outcome render(const std::string& arguments)
-    {
+    Outcome render(const std::string& arguments) {
         return runTool(std::string("\"") + VROK_RENDER + "\" " + arguments, dir / "stderr.txt");
     }
 
@@ -44,8 +42,7 @@ protected:
     fs::path dir;
 };
 
-TEST_F(RenderTool, SameCommandSamePixels)
-{
+TEST_F(RenderTool, SameCommandSamePixels) {
     const std::string times = " --time 3500 --time 18000 --time 40300 --size 96x72 ";
     ASSERT_EQ(render(showDir() + times + "--out \"" + (dir / "a").string() + "\"").status, 0);
     ASSERT_EQ(render(showDir() + times + "--out \"" + (dir / "b").string() + "\"").status, 0);
@@ -60,8 +57,7 @@ TEST_F(RenderTool, SameCommandSamePixels)
     }
 }
 
-TEST_F(RenderTool, OneTimeGoesToOneFileAndTheTopRowComesFirst)
-{
+TEST_F(RenderTool, OneTimeGoesToOneFileAndTheTopRowComesFirst) {
     const fs::path out = dir / "title.png";
     ASSERT_EQ(render(showDir() + " --time 3500 --size 64x48 --out \"" + out.string() + "\"").status, 0);
     Image image;
@@ -71,8 +67,7 @@ TEST_F(RenderTool, OneTimeGoesToOneFileAndTheTopRowComesFirst)
     EXPECT_EQ(image.pixel(32, 40)[0], testarchive::kTitle.r);
 }
 
-TEST_F(RenderTool, FailuresAreOneLineAndNonZero)
-{
+TEST_F(RenderTool, FailuresAreOneLineAndNonZero) {
     fs::remove(dir / "show" / "ridazu.rar");
     const Outcome missing = render(showDir() + " --time 1 --out \"" + (dir / "x.png").string() + "\"");
     EXPECT_NE(missing.status, 0);

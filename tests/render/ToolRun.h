@@ -2,12 +2,12 @@
 // it wrote to stderr.
 #pragma once
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 struct Outcome {
@@ -15,17 +15,14 @@ struct Outcome {
     std::vector<std::string> errorLines;
 };
 
-inline std::vector<std::string> fileLines(const std::filesystem::path& path)
-{
+inline std::vector<std::string> fileLines(const std::filesystem::path& path) {
     std::vector<std::string> lines;
     std::ifstream file(path);
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
     return lines;
 }
 
-inline std::string slurp(const std::filesystem::path& path)
-{
+inline std::string slurp(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
@@ -33,8 +30,7 @@ inline std::string slurp(const std::filesystem::path& path)
 }
 
 // Runs `command` through the shell with stderr into `errors`.
-inline Outcome runTool(const std::string& command, const std::filesystem::path& errors)
-{
+inline Outcome runTool(const std::string& command, const std::filesystem::path& errors) {
     const int raw = std::system((command + " 2> \"" + errors.string() + "\"").c_str());
     Outcome outcome;
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -18,19 +18,16 @@ struct Decoder {
     ~Decoder() { avcodec_free_context(&context); }
 };
 
-bool openDecoder(AVFormatContext* format, AVMediaType type, Decoder& decoder)
-{
+bool openDecoder(AVFormatContext* format, AVMediaType type, Decoder& decoder) {
     const AVCodec* codec = nullptr;
     decoder.stream = av_find_best_stream(format, type, -1, -1, &codec, 0);
-    if (decoder.stream < 0 || codec == nullptr)
-        return false;
+    if (decoder.stream < 0 || codec == nullptr) return false;
     decoder.context = avcodec_alloc_context3(codec);
     avcodec_parameters_to_context(decoder.context, format->streams[decoder.stream]->codecpar);
     return avcodec_open2(decoder.context, codec, nullptr) >= 0;
 }
 
-Image toRgb(const AVFrame* frame)
-{
+Image toRgb(const AVFrame* frame) {
     Image image;
     image.width = frame->width;
     image.height = frame->height;
@@ -45,8 +42,7 @@ Image toRgb(const AVFrame* frame)
     return image;
 }
 
-void take(AVCodecContext* context, AVFrame* frame, DecodedVideo& out, bool video)
-{
+void take(AVCodecContext* context, AVFrame* frame, DecodedVideo& out, bool video) {
     while (avcodec_receive_frame(context, frame) == 0) {
         if (video) {
             out.pictures.push_back(toRgb(frame));
@@ -60,8 +56,7 @@ void take(AVCodecContext* context, AVFrame* frame, DecodedVideo& out, bool video
 
 }  // namespace
 
-bool decodeVideo(const std::string& path, DecodedVideo& out, std::string& error)
-{
+bool decodeVideo(const std::string& path, DecodedVideo& out, std::string& error) {
     av_log_set_level(AV_LOG_QUIET);
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0 ||
@@ -106,17 +101,14 @@ bool decodeVideo(const std::string& path, DecodedVideo& out, std::string& error)
     return true;
 }
 
-double psnr(const Image& a, const Image& b)
-{
-    if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size())
-        return 0;
+double psnr(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size()) return 0;
     double squares = 0;
     for (std::size_t i = 0; i < a.rgb.size(); ++i) {
         const double d = static_cast<double>(a.rgb[i]) - b.rgb[i];
         squares += d * d;
     }
-    if (squares == 0)
-        return 99;
+    if (squares == 0) return 99;
     const double mse = squares / static_cast<double>(a.rgb.size());
     return 10 * std::log10(255.0 * 255.0 / mse);
 }

@@ -20,17 +20,14 @@ namespace {
 constexpr int kTolerance = 8;            // per channel, 0..255
 constexpr double kAllowedShare = 0.005;  // of the pixels, over the tolerance
 
-std::vector<std::string> split(const std::string& list)
-{
+std::vector<std::string> split(const std::string& list) {
     std::vector<std::string> items;
     std::stringstream stream(list);
-    for (std::string item; std::getline(stream, item, ',');)
-        items.push_back(item);
+    for (std::string item; std::getline(stream, item, ',');) items.push_back(item);
     return items;
 }
 
-std::string readText(const fs::path& path)
-{
+std::string readText(const fs::path& path) {
     std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
@@ -44,8 +41,7 @@ struct Comparison {
 };
 
 // The difference image shows each channel's difference four times over.
-Comparison compare(const Image& actual, const Image& expected)
-{
+Comparison compare(const Image& actual, const Image& expected) {
     Comparison result;
     result.difference = expected;
     for (int y = 0; y < expected.height; ++y)
@@ -67,21 +63,18 @@ Comparison compare(const Image& actual, const Image& expected)
 
 class GoldenFrames : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         outDir = fs::path(VROK_GOLDEN_OUT);
         fs::remove_all(outDir);
         fs::create_directories(outDir / "actual");
         std::string command = std::string("\"") + VROK_RENDER + "\" --size " + VROK_GOLDEN_SIZE + " --dir \"" +
-                              VROK_GOLDEN_SHOW + "\" --out \"" + (outDir / "actual").string() + "\" --renderer-file \"" +
-                              (outDir / "renderer.txt").string() + "\"";
-        for (const std::string& t : split(VROK_GOLDEN_TIMES))
-            command += " --time " + t;
+                              VROK_GOLDEN_SHOW + "\" --out \"" + (outDir / "actual").string() +
+                              "\" --renderer-file \"" + (outDir / "renderer.txt").string() + "\"";
+        for (const std::string& t : split(VROK_GOLDEN_TIMES)) command += " --time " + t;
         renderStatus = std::system(command.c_str());
     }
 
-    static fs::path frameName(const std::string& t)
-    {
+    static fs::path frameName(const std::string& t) {
         char name[32];
         std::snprintf(name, sizeof name, "%06lu.png", std::stoul(t));
         return name;
@@ -91,8 +84,7 @@ protected:
     static inline int renderStatus = -1;
 };
 
-TEST_F(GoldenFrames, MatchTheRenderer)
-{
+TEST_F(GoldenFrames, MatchTheRenderer) {
     ASSERT_EQ(renderStatus, 0) << "vrok-render failed; is the show's content built in " << VROK_GOLDEN_SHOW << "?";
     const fs::path goldenDir(VROK_GOLDEN_DIR);
     const std::string goldenRenderer = readText(goldenDir / "renderer.txt");
@@ -103,7 +95,8 @@ TEST_F(GoldenFrames, MatchTheRenderer)
     for (const std::string& t : split(VROK_GOLDEN_TIMES)) {
         const fs::path name = frameName(t);
         Image expected, actual;
-        ASSERT_TRUE(readPng((goldenDir / name).string(), expected)) << "no golden frame " << name << "; run the golden target";
+        ASSERT_TRUE(readPng((goldenDir / name).string(), expected))
+            << "no golden frame " << name << "; run the golden target";
         ASSERT_TRUE(readPng((outDir / "actual" / name).string(), actual)) << name;
         ASSERT_EQ(actual.width, expected.width) << name;
         ASSERT_EQ(actual.height, expected.height) << name;

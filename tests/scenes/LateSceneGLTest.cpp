@@ -23,38 +23,34 @@ using namespace testarchive;
 struct Matrix {
     std::array<double, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // row major
 
-    Matrix operator*(const Matrix& o) const
-    {
+    Matrix operator*(const Matrix& o) const {
         Matrix r;
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j) {
                 double sum = 0;
-                for (int k = 0; k < 4; ++k)
-                    sum += m[i * 4 + k] * o.m[k * 4 + j];
+                for (int k = 0; k < 4; ++k) sum += m[i * 4 + k] * o.m[k * 4 + j];
                 r.m[i * 4 + j] = sum;
             }
         return r;
     }
-    Vector3f apply(double x, double y, double z) const
-    {
-        const auto row = [&](int i) { return static_cast<float>(m[i * 4] * x + m[i * 4 + 1] * y + m[i * 4 + 2] * z + m[i * 4 + 3]); };
+    Vector3f apply(double x, double y, double z) const {
+        const auto row = [&](int i) {
+            return static_cast<float>(m[i * 4] * x + m[i * 4 + 1] * y + m[i * 4 + 2] * z + m[i * 4 + 3]);
+        };
         return {row(0), row(1), row(2)};
     }
-    static Matrix translate(const Vector3f& v)
-    {
+    static Matrix translate(const Vector3f& v) {
         Matrix r;
         r.m[3] = v.x, r.m[7] = v.y, r.m[11] = v.z;
         return r;
     }
-    static Matrix scale(double s)
-    {
+    static Matrix scale(double s) {
         Matrix r;
         r.m[0] = r.m[5] = r.m[10] = s;
         return r;
     }
     // glRotatef about one of the axes: 0 for X, 1 for Y, 2 for Z.
-    static Matrix rotate(double degrees, int axis)
-    {
+    static Matrix rotate(double degrees, int axis) {
         const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
         const int u = (axis + 1) % 3, v = (axis + 2) % 3;
         Matrix r;
@@ -63,30 +59,28 @@ struct Matrix {
         return r;
     }
     // What SceneObject::draw leaves on the matrix for one node: T Rz Ry Rx.
-    static Matrix place(const Placement& p)
-    {
+    static Matrix place(const Placement& p) {
         return translate(p.position) * rotate(p.rotation.z, 2) * rotate(p.rotation.y, 1) * rotate(p.rotation.x, 0);
     }
 };
 
-Rgb sum(Rgb a, Rgb b)
-{
+Rgb sum(Rgb a, Rgb b) {
     const auto add = [](int x, int y) { return static_cast<std::uint8_t>(std::min(255, x + y)); };
     return {add(a.r, b.r), add(a.g, b.g), add(a.b, b.b)};
 }
 
 // The blend (GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR) of `source` over `below`.
-Rgb weighedBlend(Rgb source, Rgb below)
-{
-    const auto mix = [](int s, int d) { return static_cast<std::uint8_t>(std::lround((s * s + d * (255 - s)) / 255.0)); };
+Rgb weighedBlend(Rgb source, Rgb below) {
+    const auto mix = [](int s, int d) {
+        return static_cast<std::uint8_t>(std::lround((s * s + d * (255 - s)) / 255.0));
+    };
     return {mix(source.r, below.r), mix(source.g, below.g), mix(source.b, below.b)};
 }
 
 // A square wall facing the eye at eye depth z, covering the whole view, given
 // as a mesh for the tunnel node so that the node's transform at `placement`
 // (scale 2) puts it there.
-std::string wallFacingTheEye(const Placement& placement, float z)
-{
+std::string wallFacingTheEye(const Placement& placement, float z) {
     const Matrix inverse = Matrix::scale(0.5) * Matrix::rotate(-placement.rotation.x, 0) *
                            Matrix::rotate(-placement.rotation.y, 1) * Matrix::rotate(-placement.rotation.z, 2) *
                            Matrix::translate({-placement.position.x, -placement.position.y, -placement.position.z});
@@ -100,14 +94,12 @@ std::string wallFacingTheEye(const Placement& placement, float z)
     return text.str();
 }
 
-GLboolean enabledOnUnit(GLenum unit, GLenum capability)
-{
+GLboolean enabledOnUnit(GLenum unit, GLenum capability) {
     glActiveTextureARB(unit);
     return glIsEnabled(capability);
 }
 
-TEST(StartUp, AllSevenInitsLeaveBackFacesCulledAndFilled)
-{
+TEST(StartUp, AllSevenInitsLeaveBackFacesCulledAndFilled) {
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     EXPECT_EQ(integer(GL_CULL_FACE_MODE), GL_BACK);
     GLint modes[2] = {};
@@ -116,8 +108,7 @@ TEST(StartUp, AllSevenInitsLeaveBackFacesCulledAndFilled)
     EXPECT_EQ(modes[1], GL_FILL);
 }
 
-TEST(TunnelScene, CandyWithItsAddedTextureStaysInFrontOfANearerWall)
-{
+TEST(TunnelScene, CandyWithItsAddedTextureStaysInFrontOfANearerWall) {
     handOver();
     const std::uint32_t t = 50300;  // the first credit is still small, near the bottom right
     const TunnelFrame motion = tunnelMotion(t);
@@ -147,8 +138,7 @@ TEST(TunnelScene, CandyWithItsAddedTextureStaysInFrontOfANearerWall)
     expectColour(at(walled, w / 2, h - 4), kTunnel, "the wall elsewhere");
 }
 
-TEST(TunnelScene, CreditsGrowInTurnAndWeighTheirOwnColour)
-{
+TEST(TunnelScene, CreditsGrowInTurnAndWeighTheirOwnColour) {
     handOver();
     const struct {
         std::uint32_t t;
@@ -185,8 +175,7 @@ TEST(TunnelScene, CreditsGrowInTurnAndWeighTheirOwnColour)
     handOver();
 }
 
-TEST(CandyScene, CopiesCurlAwayFromTheFirstUnderThePictureOnTheRight)
-{
+TEST(CandyScene, CopiesCurlAwayFromTheFirstUnderThePictureOnTheRight) {
     handOver();
     const std::uint32_t t = 63000;
     const CandyFrame motion = candyMotion(t);
@@ -200,10 +189,10 @@ TEST(CandyScene, CopiesCurlAwayFromTheFirstUnderThePictureOnTheRight)
     for (int k = 0; k < 6; ++k, copy = copy * Matrix::scale(0.9f) * step) {
         const Vector3f origin = copy.apply(0, 0, 0);
         const ScreenPoint p = project(origin);
-        const bool onScreen = origin.z < -1.5f && p.x > 0 && p.x < show.window->width && p.y > 0 && p.y < show.window->height;
+        const bool onScreen =
+            origin.z < -1.5f && p.x > 0 && p.x < show.window->width && p.y > 0 && p.y < show.window->height;
         const bool underPicture = p.x > project(0.25f, 0, kScreenQuadZ).x && p.y < project(0, -0.05f, kScreenQuadZ).y;
-        if (!onScreen || underPicture)
-            continue;
+        if (!onScreen || underPicture) continue;
         expectColour(at(frame, p.x, p.y), kCandy, "copy " + std::to_string(k) + ", without environment texture");
         ++seen;
     }
@@ -223,16 +212,14 @@ TEST(CandyScene, CopiesCurlAwayFromTheFirstUnderThePictureOnTheRight)
     handOver();
 }
 
-TEST(CandyScene, BackdropTurnsAndTheFrameDependsOnTheMusicTimeAlone)
-{
+TEST(CandyScene, BackdropTurnsAndTheFrameDependsOnTheMusicTimeAlone) {
     handOver();
     const Frame first = renderAt(*show.candy, 75000);
     renderAt(*show.candy, 80000);
     EXPECT_EQ(renderAt(*show.candy, 75000), first);
 }
 
-TEST(GreetingsScene, PairsInTurnOverThePulsingBackground)
-{
+TEST(GreetingsScene, PairsInTurnOverThePulsingBackground) {
     handOver();
     for (const std::uint32_t t : {90000u, 100000u, 110000u, 114999u}) {
         const GreetingsFrame motion = greetingsMotion(t);
@@ -253,8 +240,7 @@ TEST(GreetingsScene, PairsInTurnOverThePulsingBackground)
     EXPECT_EQ(integer(GL_DEPTH_WRITEMASK), GL_TRUE);
 }
 
-TEST(GreetingsScene, OwnFlashesPeakAtTheChangesOfPairAndNoPairIsLeftAfterwards)
-{
+TEST(GreetingsScene, OwnFlashesPeakAtTheChangesOfPairAndNoPairIsLeftAfterwards) {
     handOver();
     const int cx = show.window->width / 2, cy = show.window->height / 2;
     for (const std::uint32_t t : {kSecondPairAt, kThirdPairAt})
@@ -271,8 +257,7 @@ TEST(GreetingsScene, OwnFlashesPeakAtTheChangesOfPairAndNoPairIsLeftAfterwards)
         expectColour(at(frame, project(p).x, project(p).y), kGreetsBackground, "no picture at 115000");
 }
 
-TEST(LogoScene, StandsStillAndUprightBetweenBandsOfTheClearColour)
-{
+TEST(LogoScene, StandsStillAndUprightBetweenBandsOfTheClearColour) {
     handOver();
     const Frame first = renderAt(*show.logo, 115000);
     const int w = show.window->width, h = show.window->height;

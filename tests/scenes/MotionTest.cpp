@@ -10,22 +10,19 @@ namespace {
 
 constexpr float kNear = 0.0015f;  // the reference values are given to three decimals
 
-void expectNear(const Vector3f& actual, const Vector3f& expected, const char* what)
-{
+void expectNear(const Vector3f& actual, const Vector3f& expected, const char* what) {
     EXPECT_NEAR(actual.x, expected.x, kNear) << what;
     EXPECT_NEAR(actual.y, expected.y, kNear) << what;
     EXPECT_NEAR(actual.z, expected.z, kNear) << what;
 }
 
 // Where the centre of a unit-square glow copy lands on the screen.
-void expectCopyCentre(const GlowCopy& copy, float x, float y, const char* what)
-{
+void expectCopyCentre(const GlowCopy& copy, float x, float y, const char* what) {
     EXPECT_NEAR(copy.scale * copy.shiftX, x, kNear) << what;
     EXPECT_NEAR(copy.scale * copy.shiftY, y, kNear) << what;
 }
 
-TEST(TitleMotion, GlowCopiesGrowAndLeanWithTheMusic)
-{
+TEST(TitleMotion, GlowCopiesGrowAndLeanWithTheMusic) {
     const auto atStart = titleGlowCopies(0);
     for (int i = 0; i < kGlowCopies; ++i) {
         const float d = 1.0f + i / 6.0f;
@@ -43,8 +40,7 @@ TEST(TitleMotion, GlowCopiesGrowAndLeanWithTheMusic)
     }
 }
 
-TEST(TitleMotion, AngleUsesTheSinglePrecisionFactor)
-{
+TEST(TitleMotion, AngleUsesTheSinglePrecisionFactor) {
     // 3 * 0.0008f rounds below 0.0024f: the factor is the float nearest 0.0008.
     EXPECT_EQ(titleAngle(3), 0.0023999998811632395f);
     EXPECT_NE(titleAngle(3), 0.0024f);
@@ -52,8 +48,7 @@ TEST(TitleMotion, AngleUsesTheSinglePrecisionFactor)
     EXPECT_NEAR(titleAngle(6999), 5.5992f, 1e-4f);
 }
 
-TEST(OrbitMotion, PlanetsAtTheEdgeTimes)
-{
+TEST(OrbitMotion, PlanetsAtTheEdgeTimes) {
     const PlanetFrame first = orbitMotion(7000);
     expectNear(first.skyRotation, {0, 0, 0}, "sky at 7000");
     expectNear(first.planetV.position, {6, -1, 0}, "V at 7000");
@@ -77,8 +72,7 @@ TEST(OrbitMotion, PlanetsAtTheEdgeTimes)
     expectNear(last.planetV.position, {-0.674f, -0.097f, -5.962f}, "V at 29999");
 }
 
-TEST(OrbitMotion, PlanetsStayOnTheirCircleAndBand)
-{
+TEST(OrbitMotion, PlanetsStayOnTheirCircleAndBand) {
     for (std::uint32_t t = 7000; t < 30000; t += 997) {
         const PlanetFrame f = orbitMotion(t);
         for (const Placement* planet : {&f.planetP, &f.planetV, &f.planetC}) {
@@ -89,8 +83,7 @@ TEST(OrbitMotion, PlanetsStayOnTheirCircleAndBand)
     }
 }
 
-TEST(NightMotion, RowAtTheEdgeTimes)
-{
+TEST(NightMotion, RowAtTheEdgeTimes) {
     const PlanetFrame first = nightMotion(30000, 30000);
     // 30000 * 0.002f is not 60: the factor is the float nearest 0.002.
     EXPECT_EQ(first.skyRotation.x, 60.000003814697266f);
@@ -114,8 +107,7 @@ TEST(NightMotion, RowAtTheEdgeTimes)
     expectNear(last.planetC.rotation, {13.692f, 499.99f, 14.471f}, "spin at 49999");
 }
 
-TEST(NightMotion, SwayFollowsTheSecondReadingAndAnglesTheFirst)
-{
+TEST(NightMotion, SwayFollowsTheSecondReadingAndAnglesTheFirst) {
     const PlanetFrame split = nightMotion(39999, 40000);
     const PlanetFrame before = nightMotion(39999, 39999);
     EXPECT_EQ(split.planetC.position.x, 0.0f);
@@ -124,8 +116,7 @@ TEST(NightMotion, SwayFollowsTheSecondReadingAndAnglesTheFirst)
     EXPECT_EQ(split.skyRotation.x, before.skyRotation.x);
 }
 
-TEST(NightMotion, PlanetsShareHeightAndSpinAndKeepTheirSpacing)
-{
+TEST(NightMotion, PlanetsShareHeightAndSpinAndKeepTheirSpacing) {
     for (std::uint32_t t = 30000; t < 50000; t += 731) {
         const PlanetFrame f = nightMotion(t, t);
         EXPECT_EQ(f.planetP.position.y, f.planetC.position.y);
@@ -139,8 +130,7 @@ TEST(NightMotion, PlanetsShareHeightAndSpinAndKeepTheirSpacing)
     }
 }
 
-TEST(TunnelMotion, TunnelAndCandyAtTheEdgeTimes)
-{
+TEST(TunnelMotion, TunnelAndCandyAtTheEdgeTimes) {
     const TunnelFrame first = tunnelMotion(50000);
     EXPECT_EQ(first.tunnel.rotation.x, -1000.0f);
     EXPECT_NEAR(first.tunnel.rotation.y, 54.777f, kNear);
@@ -157,17 +147,16 @@ TEST(TunnelMotion, TunnelAndCandyAtTheEdgeTimes)
     EXPECT_EQ(tunnelMotion(50001).tunnel.rotation.x, -1000.0199584960938f);
 }
 
-TEST(TunnelMotion, EachCreditMakesOneHumpInTurn)
-{
+TEST(TunnelMotion, EachCreditMakesOneHumpInTurn) {
     const struct {
         std::uint32_t t;
         int credit;
         float x;
         float scale;
     } cases[] = {
-        {50000, 0, 0.75f, 0.0f},      {52166, 0, 0.75f, 1.0f},     {54332, 0, 0.75f, 0.00073f},
-        {54333, 1, -0.65f, 0.0f},     {56500, 1, -0.65f, 1.0f},    {58665, 1, -0.65f, 0.00073f},
-        {58666, 2, 0.8f, 0.0f},       {60833, 2, 0.8f, 1.0f},      {62999, 2, 0.8f, 0.00001f},
+        {50000, 0, 0.75f, 0.0f},  {52166, 0, 0.75f, 1.0f},  {54332, 0, 0.75f, 0.00073f},
+        {54333, 1, -0.65f, 0.0f}, {56500, 1, -0.65f, 1.0f}, {58665, 1, -0.65f, 0.00073f},
+        {58666, 2, 0.8f, 0.0f},   {60833, 2, 0.8f, 1.0f},   {62999, 2, 0.8f, 0.00001f},
     };
     for (const auto& c : cases) {
         const TunnelFrame frame = tunnelMotion(c.t);
@@ -177,12 +166,10 @@ TEST(TunnelMotion, EachCreditMakesOneHumpInTurn)
         EXPECT_NEAR(frame.creditScale, c.scale, 1e-5f) << c.t;
     }
     // The humps never dip below 0 by more than the constant's error.
-    for (std::uint32_t t = 50000; t < 63000; ++t)
-        ASSERT_GT(tunnelMotion(t).creditScale, -1e-5f) << t;
+    for (std::uint32_t t = 50000; t < 63000; ++t) ASSERT_GT(tunnelMotion(t).creditScale, -1e-5f) << t;
 }
 
-TEST(CandyMotion, BackdropAndFirstCopyAtTheEdgeTimes)
-{
+TEST(CandyMotion, BackdropAndFirstCopyAtTheEdgeTimes) {
     const struct {
         std::uint32_t t;
         float backdrop;  // degrees
@@ -202,8 +189,7 @@ TEST(CandyMotion, BackdropAndFirstCopyAtTheEdgeTimes)
     EXPECT_EQ(candyMotion(63004).candy.rotation.x, 3.0f * 378.0240173339844f);
 }
 
-TEST(GreetingsMotion, PairsBackgroundAndPicturesAtTheEdgeTimes)
-{
+TEST(GreetingsMotion, PairsBackgroundAndPicturesAtTheEdgeTimes) {
     const GreetingsFrame first = greetingsMotion(87000);
     EXPECT_EQ(first.rotation.x, 3480.0f);
     expectNear(first.rotation, {3480, 9.855f, -11.309f}, "turn at 87000");
@@ -224,12 +210,10 @@ TEST(GreetingsMotion, PairsBackgroundAndPicturesAtTheEdgeTimes)
         std::uint32_t t;
         int pair;
     } pairs[] = {{87000, 0}, {96332, 0}, {96333, 1}, {105665, 1}, {105666, 2}, {114999, 2}, {115000, -1}};
-    for (const auto& c : pairs)
-        EXPECT_EQ(greetingsMotion(c.t).pair, c.pair) << c.t;
+    for (const auto& c : pairs) EXPECT_EQ(greetingsMotion(c.t).pair, c.pair) << c.t;
 }
 
-TEST(GreetingsMotion, PicturesKeepTheirSidesAndShareOneTurn)
-{
+TEST(GreetingsMotion, PicturesKeepTheirSidesAndShareOneTurn) {
     for (std::uint32_t t = 87000; t < 115000; t += 613) {
         const GreetingsFrame f = greetingsMotion(t);
         EXPECT_NEAR(f.rightPosition.x - f.leftPosition.x, 4.0f, 1e-5f) << t;

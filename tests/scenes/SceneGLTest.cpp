@@ -14,8 +14,7 @@ namespace {
 
 using namespace testarchive;
 
-TEST(LoadingPicture, StandsUprightAsACentredSquareOverTheClearedScreen)
-{
+TEST(LoadingPicture, StandsUprightAsACentredSquareOverTheClearedScreen) {
     const auto& frame = show.loadingPicture;
     const int w = show.window->width, h = show.window->height;
     expectColour(at(frame, w / 2, h / 4), kLoadingTop, "upper half: texture rows near t = 1");
@@ -26,8 +25,7 @@ TEST(LoadingPicture, StandsUprightAsACentredSquareOverTheClearedScreen)
     expectColour(at(frame, left.x + 4, h / 4), kLoadingTop, "just inside its left edge");
 }
 
-TEST(Flash, AddsItsLevelAndLeavesItsStateOnlyWhenItDraws)
-{
+TEST(Flash, AddsItsLevelAndLeavesItsStateOnlyWhenItDraws) {
     handOver();
     glClear(GL_COLOR_BUFFER_BIT);
     setSoundClock(6500);  // level sin(pi / 4)
@@ -58,11 +56,13 @@ TEST(Flash, AddsItsLevelAndLeavesItsStateOnlyWhenItDraws)
     handOver();
 }
 
-TEST(TitleScene, CopiesAddUpWhereTheyOverlapAndTheStateCarriesOn)
-{
+TEST(TitleScene, CopiesAddUpWhereTheyOverlapAndTheStateCarriesOn) {
     handOver();
     const auto frame = renderAt(*show.title, 0);
-    const auto count = [](const Rgb& c, int n) { return Rgb{static_cast<std::uint8_t>(c.r * n), static_cast<std::uint8_t>(c.g * n), static_cast<std::uint8_t>(c.b * n)}; };
+    const auto count = [](const Rgb& c, int n) {
+        return Rgb{static_cast<std::uint8_t>(c.r * n), static_cast<std::uint8_t>(c.g * n),
+                   static_cast<std::uint8_t>(c.b * n)};
+    };
     // The title spans y from -1.5 to 0.5; every copy covers the middle.
     const ScreenPoint middle = project(0.0f, 0.0f, kScreenQuadZ);
     const Pixel centre = at(frame, middle.x, middle.y);
@@ -81,8 +81,7 @@ TEST(TitleScene, CopiesAddUpWhereTheyOverlapAndTheStateCarriesOn)
     handOver();
 }
 
-TEST(OrbitScene, PlanetStandsWhereItsOrbitPutsItAndTheSkyCoversTheRest)
-{
+TEST(OrbitScene, PlanetStandsWhereItsOrbitPutsItAndTheSkyCoversTheRest) {
     handOver();
     const std::uint32_t t = 29999;
     const auto frame = renderAt(*show.orbit, t);
@@ -96,8 +95,7 @@ TEST(OrbitScene, PlanetStandsWhereItsOrbitPutsItAndTheSkyCoversTheRest)
     expectUnitState(GL_TEXTURE0_ARB, true, show.orbit->palmTexture->glName, "the palm is drawn last");
 }
 
-TEST(OrbitScene, PlanetsPassInFrontInTurn)
-{
+TEST(OrbitScene, PlanetsPassInFrontInTurn) {
     handOver();
     // About 9.6 s the palm's planet crosses the middle of the view, about 20.1 s the cat's.
     const struct {
@@ -112,23 +110,24 @@ TEST(OrbitScene, PlanetsPassInFrontInTurn)
     }
 }
 
-TEST(NightScene, RowSwaysUntilFortySecondsThenStandsStill)
-{
+TEST(NightScene, RowSwaysUntilFortySecondsThenStandsStill) {
     handOver();
     for (const std::uint32_t t : {38000u, 40300u}) {
         const auto frame = renderAt(*show.night, t);
         const PlanetFrame motion = nightMotion(t, t);
         const std::string when = " at " + std::to_string(t);
-        expectColour(at(frame, project(motion.planetP.position).x, project(motion.planetP.position).y), kPlanetP, "P" + when);
-        expectColour(at(frame, project(motion.planetV.position).x, project(motion.planetV.position).y), kPlanetV, "V" + when);
-        expectColour(at(frame, project(motion.planetC.position).x, project(motion.planetC.position).y), kPlanetC, "C" + when);
+        expectColour(at(frame, project(motion.planetP.position).x, project(motion.planetP.position).y), kPlanetP,
+                     "P" + when);
+        expectColour(at(frame, project(motion.planetV.position).x, project(motion.planetV.position).y), kPlanetV,
+                     "V" + when);
+        expectColour(at(frame, project(motion.planetC.position).x, project(motion.planetC.position).y), kPlanetC,
+                     "C" + when);
     }
     EXPECT_EQ(integer(GL_ACTIVE_TEXTURE), GL_TEXTURE1_ARB);
     expectUnitState(GL_TEXTURE0_ARB, true, show.night->catTexture->glName, "the cat is drawn last");
 }
 
-TEST(NightScene, OwnFlashCoversTheMomentTheSwayStops)
-{
+TEST(NightScene, OwnFlashCoversTheMomentTheSwayStops) {
     handOver();
     const auto frame = renderAt(*show.night, 40000);
     expectColour(at(frame, show.window->width / 2, show.window->height / 2), {255, 255, 255}, "peak of its flash");
@@ -136,8 +135,7 @@ TEST(NightScene, OwnFlashCoversTheMomentTheSwayStops)
     expectUnitState(GL_TEXTURE0_ARB, false, 0, "the flash's state");
 }
 
-TEST(NightScene, KeepsTheColourItDoesNotCover)
-{
+TEST(NightScene, KeepsTheColourItDoesNotCover) {
     handOver();
     // Only depth is cleared: with the sky taken away for one frame, what no
     // planet covers keeps the colour of the frame before.

@@ -1,8 +1,8 @@
 #include "tests/scenes/ShowFixture.h"
 
+#include "app/Flash.h"
 #include "app/MusicPlayer.h"
 #include "app/Schedule.h"
-#include "app/Flash.h"
 #include "assets/AssetLoad.h"
 #include "assets/Multitexture.h"
 #include "platform/headless/Headless.h"
@@ -15,16 +15,15 @@
 #include "scenes/TitleScene.h"
 #include "scenes/TunnelScene.h"
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 Show show;
 
 namespace {
 
 template <typename SceneType>
-SceneType* built()
-{
+SceneType* built() {
     SceneType* scene = new SceneType;
     scene->init();
     return scene;
@@ -32,8 +31,7 @@ SceneType* built()
 
 class ShowEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         headless::reset();
         // ctest runs each test in its own process, side by side: one archive each.
         dir = ::testing::TempDir() + "scene-gl-" + std::to_string(getpid());
@@ -73,58 +71,51 @@ const ::testing::Environment* const environment = ::testing::AddGlobalTestEnviro
 
 }  // namespace
 
-Frame readFrame()
-{
+Frame readFrame() {
     Frame pixels(static_cast<std::size_t>(show.window->width) * show.window->height * 4);
     glReadPixels(0, 0, show.window->width, show.window->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }
 
-Pixel at(const Frame& frame, int x, int y)
-{
+Pixel at(const Frame& frame, int x, int y) {
     const std::size_t i = (static_cast<std::size_t>(show.window->height - 1 - y) * show.window->width + x) * 4;
     return {frame[i], frame[i + 1], frame[i + 2]};
 }
 
-void expectColour(const Pixel& p, Rgb expected, const std::string& what, int tolerance)
-{
+void expectColour(const Pixel& p, Rgb expected, const std::string& what, int tolerance) {
     EXPECT_NEAR(p.r, expected.r, tolerance) << what;
     EXPECT_NEAR(p.g, expected.g, tolerance) << what;
     EXPECT_NEAR(p.b, expected.b, tolerance) << what;
 }
 
-ScreenPoint project(float x, float y, float z)
-{
+ScreenPoint project(float x, float y, float z) {
     const double aspect = static_cast<double>(show.window->width) / show.window->height;
     const double ndcX = x / -z / aspect;
     const double ndcY = y / -z;
-    return {static_cast<int>((ndcX + 1) / 2 * show.window->width), static_cast<int>((1 - ndcY) / 2 * show.window->height)};
+    return {static_cast<int>((ndcX + 1) / 2 * show.window->width),
+            static_cast<int>((1 - ndcY) / 2 * show.window->height)};
 }
 
 ScreenPoint project(const Vector3f& v) { return project(v.x, v.y, v.z); }
 
-Frame renderAt(Scene& scene, std::uint32_t t)
-{
+Frame renderAt(Scene& scene, std::uint32_t t) {
     setSoundClock(t);
     scene.render();
     return readFrame();
 }
 
-void handOver()
-{
+void handOver() {
     setSoundClock(6000);
     flash(6000, 8000);
 }
 
-GLint integer(GLenum name)
-{
+GLint integer(GLenum name) {
     GLint value = 0;
     glGetIntegerv(name, &value);
     return value;
 }
 
-void expectUnitState(GLenum unit, bool texturing, GLuint boundTexture, const char* what)
-{
+void expectUnitState(GLenum unit, bool texturing, GLuint boundTexture, const char* what) {
     glActiveTextureARB(unit);
     EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), texturing ? GL_TRUE : GL_FALSE) << what;
     if (texturing) {

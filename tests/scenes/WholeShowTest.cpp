@@ -32,9 +32,9 @@ struct SceneMoment {
 };
 
 const SceneMoment kSceneMoments[] = {
-    {3500, content::previewTitle},      {18000, content::previewOrbit},     {35000, content::previewNight},
-    {45000, content::previewNight},     {52166, content::previewTunnel},    {56500, content::previewTunnel},
-    {60833, content::previewTunnel},    {75000, content::previewCandy},     {80000, content::previewCandy},
+    {3500, content::previewTitle},      {18000, content::previewOrbit},      {35000, content::previewNight},
+    {45000, content::previewNight},     {52166, content::previewTunnel},     {56500, content::previewTunnel},
+    {60833, content::previewTunnel},    {75000, content::previewCandy},      {80000, content::previewCandy},
     {92000, content::previewGreetings}, {101000, content::previewGreetings}, {110000, content::previewGreetings},
     {118000, content::previewLogo},
 };
@@ -43,8 +43,7 @@ const SceneMoment kSceneMoments[] = {
 // is where the show stops: its last frame is 121999) and the scenes' own three.
 const std::uint32_t kFlashPeaks[] = {50, 7000, 30000, 40000, 50000, 63000, 87000, 96333, 105666, 115000, 121999};
 
-fs::path framePath(std::uint32_t t)
-{
+fs::path framePath(std::uint32_t t) {
     char name[32];
     std::snprintf(name, sizeof name, "%06u.png", t);
     return fs::path(VROK_WHOLE_SHOW_OUT) / name;
@@ -52,23 +51,19 @@ fs::path framePath(std::uint32_t t)
 
 class WholeShow : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         fs::remove_all(VROK_WHOLE_SHOW_OUT);
         std::vector<std::uint32_t> times(std::begin(kFlashPeaks), std::end(kFlashPeaks));
-        for (const SceneMoment& m : kSceneMoments)
-            times.push_back(m.t);
+        for (const SceneMoment& m : kSceneMoments) times.push_back(m.t);
         std::sort(times.begin(), times.end());
         std::string command = std::string("\"") + VROK_RENDER + "\" --size " + std::to_string(kWidth) + "x" +
                               std::to_string(kHeight) + " --dir \"" + VROK_GOLDEN_SHOW + "\" --out \"" +
                               VROK_WHOLE_SHOW_OUT + "\"";
-        for (const std::uint32_t t : times)
-            command += " --time " + std::to_string(t);
+        for (const std::uint32_t t : times) command += " --time " + std::to_string(t);
         renderStatus = std::system(command.c_str());
     }
 
-    static Image frame(std::uint32_t t)
-    {
+    static Image frame(std::uint32_t t) {
         Image image;
         EXPECT_TRUE(readPng(framePath(t).string(), image)) << framePath(t);
         return image;
@@ -78,17 +73,14 @@ protected:
 };
 
 // Mean of one channel over a block of an 8-bit frame, and of the preview.
-double blockMean(const Image& image, int bx, int by, int c)
-{
+double blockMean(const Image& image, int bx, int by, int c) {
     double sum = 0;
     for (int y = by * kBlock; y < (by + 1) * kBlock; ++y)
-        for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x)
-            sum += image.pixel(x, y)[c];
+        for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x) sum += image.pixel(x, y)[c];
     return sum / (kBlock * kBlock);
 }
 
-double blockMean(const content::Image& image, int bx, int by, int c)
-{
+double blockMean(const content::Image& image, int bx, int by, int c) {
     const std::vector<float>& channel = image.channel(c);
     double sum = 0;
     for (int y = by * kBlock; y < (by + 1) * kBlock; ++y)
@@ -98,8 +90,7 @@ double blockMean(const content::Image& image, int bx, int by, int c)
 }
 
 // Standard deviation of the brightness: a frame drawn empty by mistake is flat.
-double brightnessSpread(const Image& image)
-{
+double brightnessSpread(const Image& image) {
     double sum = 0, squares = 0;
     const std::size_t n = static_cast<std::size_t>(image.width) * image.height;
     for (std::size_t i = 0; i < n; ++i) {
@@ -111,8 +102,7 @@ double brightnessSpread(const Image& image)
     return std::sqrt(std::max(0.0, squares / n - mean * mean));
 }
 
-TEST_F(WholeShow, EveryFlashPeaksWhite)
-{
+TEST_F(WholeShow, EveryFlashPeaksWhite) {
     ASSERT_EQ(renderStatus, 0);
     for (const std::uint32_t t : kFlashPeaks) {
         const Image image = frame(t);
@@ -124,8 +114,7 @@ TEST_F(WholeShow, EveryFlashPeaksWhite)
     }
 }
 
-TEST_F(WholeShow, EverySceneShowsItsContentWhereItsSceneDrawsIt)
-{
+TEST_F(WholeShow, EverySceneShowsItsContentWhereItsSceneDrawsIt) {
     ASSERT_EQ(renderStatus, 0);
     std::string missing;
     ASSERT_TRUE(content::fontsAvailable(missing)) << missing;

@@ -7,28 +7,25 @@
 
 namespace {
 
-std::vector<std::uint8_t> flat(int edge, Rgb colour)
-{
+std::vector<std::uint8_t> flat(int edge, Rgb colour) {
     std::vector<std::uint8_t> pixels;
     pixels.reserve(static_cast<std::size_t>(edge) * edge * 3);
-    for (int i = 0; i < edge * edge; ++i)
-        pixels.insert(pixels.end(), {colour.r, colour.g, colour.b});
+    for (int i = 0; i < edge * edge; ++i) pixels.insert(pixels.end(), {colour.r, colour.g, colour.b});
     return pixels;
 }
 
 // Bottom half one colour, top half another: shows which way up it is drawn.
-std::vector<std::uint8_t> halves(int edge, Rgb bottom, Rgb top)
-{
+std::vector<std::uint8_t> halves(int edge, Rgb bottom, Rgb top) {
     std::vector<std::uint8_t> pixels = flat(edge, bottom);
     const std::vector<std::uint8_t> upper = flat(edge, top);
     const std::size_t half = pixels.size() / 2;
-    std::copy(upper.begin() + static_cast<std::ptrdiff_t>(half), upper.end(), pixels.begin() + static_cast<std::ptrdiff_t>(half));
+    std::copy(upper.begin() + static_cast<std::ptrdiff_t>(half), upper.end(),
+              pixels.begin() + static_cast<std::ptrdiff_t>(half));
     return pixels;
 }
 
 // RGBA: the bottom half clear (its colour must never show), the top half opaque.
-std::vector<std::uint8_t> clearBelow(int edge, Rgb top)
-{
+std::vector<std::uint8_t> clearBelow(int edge, Rgb top) {
     std::vector<std::uint8_t> pixels;
     pixels.reserve(static_cast<std::size_t>(edge) * edge * 4);
     for (int i = 0; i < edge * edge; ++i) {
@@ -44,34 +41,32 @@ std::vector<std::uint8_t> bytes(const std::string& text) { return {text.begin(),
 
 // A cube about the origin: vertex k has x, y, z = +-h by its bits 0, 1, 2.
 // Faces wind counter-clockwise seen from outside, or from inside if `inward`.
-std::string cube(float h, bool inward)
-{
+std::string cube(float h, bool inward) {
     const std::array<std::array<int, 4>, 6> outward = {{
-        {1, 3, 7, 5}, {0, 4, 6, 2},  // +x, -x
-        {2, 6, 7, 3}, {0, 1, 5, 4},  // +y, -y
-        {4, 5, 7, 6}, {0, 2, 3, 1},  // +z, -z
+        {1, 3, 7, 5},
+        {0, 4, 6, 2},  // +x, -x
+        {2, 6, 7, 3},
+        {0, 1, 5, 4},  // +y, -y
+        {4, 5, 7, 6},
+        {0, 2, 3, 1},  // +z, -z
     }};
     std::ostringstream text;
     text << "1\nMesh\nVCount 8\nFCount 6\nVList\n";
-    for (int k = 0; k < 8; ++k)
-        text << (k & 1 ? h : -h) << ' ' << (k & 2 ? h : -h) << ' ' << (k & 4 ? h : -h) << '\n';
+    for (int k = 0; k < 8; ++k) text << (k & 1 ? h : -h) << ' ' << (k & 2 ? h : -h) << ' ' << (k & 4 ? h : -h) << '\n';
     text << "NList\n";
-    for (int k = 0; k < 8; ++k)
-        text << (k & 1 ? 1 : -1) << ' ' << (k & 2 ? 1 : -1) << ' ' << (k & 4 ? 1 : -1) << '\n';
+    for (int k = 0; k < 8; ++k) text << (k & 1 ? 1 : -1) << ' ' << (k & 2 ? 1 : -1) << ' ' << (k & 4 ? 1 : -1) << '\n';
     text << "FList\n";
     // Texture coordinates well inside the texture, away from the clamped border.
     const char* uv[4] = {"0.25 0.25", "0.75 0.25", "0.75 0.75", "0.25 0.75"};
     for (const auto& face : outward) {
         text << '4';
-        for (int c = 0; c < 4; ++c)
-            text << ' ' << face[static_cast<std::size_t>(inward ? 3 - c : c)] << ' ' << uv[c];
+        for (int c = 0; c < 4; ++c) text << ' ' << face[static_cast<std::size_t>(inward ? 3 - c : c)] << ' ' << uv[c];
         text << '\n';
     }
     return text.str();
 }
 
-std::string point()
-{
+std::string point() {
     return "1\nMesh\nVCount 1\nFCount 1\nVList\n0 0 0\nNList\n0 1 0\nFList\n3 0 0.5 0.5 0 0.5 0.5 0 0.5 0.5\n";
 }
 
@@ -79,8 +74,7 @@ std::string point()
 
 namespace testarchive {
 
-std::vector<Member> members()
-{
+std::vector<Member> members() {
     return {
         {"loading.raw", halves(512, kLoadingBottom, kLoadingTop)},
         {"texture_titre.raw", flat(512, kTitle)},
@@ -120,11 +114,9 @@ std::vector<Member> members()
     };
 }
 
-std::string write(const std::string& directory, const std::vector<Member>& list, const std::string& file)
-{
+std::string write(const std::string& directory, const std::vector<Member>& list, const std::string& file) {
     std::vector<rar::Member> archive;
-    for (const Member& member : list)
-        archive.push_back({member.name, member.data});
+    for (const Member& member : list) archive.push_back({member.name, member.data});
     const std::string path = directory + "/" + file;
     return rar::writeArchiveFile(path, archive) ? path : std::string();
 }

@@ -8,11 +8,11 @@
 #include "tools/files/AtomicFile.h"
 #include "tools/files/SafeFiles.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iomanip>
-#include <unistd.h>
 
 namespace inspector {
 namespace {
@@ -24,22 +24,28 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"list", "list ARCHIVE\n  Every member: name, size, packed size, method, version, CRC-32, and why the\n"
-             "  show would refuse it.",
+    {"list",
+     "list ARCHIVE\n  Every member: name, size, packed size, method, version, CRC-32, and why the\n"
+     "  show would refuse it.",
      listArchive},
-    {"extract", "extract ARCHIVE NAME... [-o DIR] [--force]\n  Unpacks each member named as the show names it (case ignored, / \\ _ alike)\n"
-                "  to DIR/STORED_NAME (default DIR: .). Names leaving DIR, and folders\n"
-                "  below DIR that are links, are refused; an existing file is kept unless\n"
-                "  --force is given.",
+    {"extract",
+     "extract ARCHIVE NAME... [-o DIR] [--force]\n  Unpacks each member named as the show names it (case ignored, / \\ "
+     "_ alike)\n"
+     "  to DIR/STORED_NAME (default DIR: .). Names leaving DIR, and folders\n"
+     "  below DIR that are links, are refused; an existing file is kept unless\n"
+     "  --force is given.",
      extractMembers},
     {"mesh", "mesh FILE.w\n  Counts, bounds and triangles of a mesh text, or why the show refuses it.", inspectMesh},
-    {"raw2png", "raw2png RAW EDGE COMPONENTS OUT.png\n  A raw image (3 or 4 bytes a texel) as PNG, its last row at the top.",
+    {"raw2png",
+     "raw2png RAW EDGE COMPONENTS OUT.png\n  A raw image (3 or 4 bytes a texel) as PNG, its last row at the top.",
      rawToPng},
-    {"png2raw", "png2raw IN.png OUT.raw\n  A square PNG as a raw image (RGB, or RGBA when it has alpha); prints\n"
-                "  EDGE COMPONENTS.",
+    {"png2raw",
+     "png2raw IN.png OUT.raw\n  A square PNG as a raw image (RGB, or RGBA when it has alpha); prints\n"
+     "  EDGE COMPONENTS.",
      pngToRaw},
-    {"check", "check ARCHIVE\n  Every member the show loads is present, unpacks, and has the size its\n"
-              "  scene needs (meshes: the text reads).",
+    {"check",
+     "check ARCHIVE\n  Every member the show loads is present, unpacks, and has the size its\n"
+     "  scene needs (meshes: the text reads).",
      checkArchive},
 };
 
@@ -75,19 +81,20 @@ std::string printableName(const std::string& name) {
 
 // Sizes take up to ten digits; every column keeps a space before it.
 void printListHeader(std::ostream& out) {
-    out << std::left << std::setw(28) << "name" << ' ' << std::right << std::setw(10) << "size" << ' '
-        << std::setw(10) << "packed" << "  method   ver  crc32\n";
+    out << std::left << std::setw(28) << "name" << ' ' << std::right << std::setw(10) << "size" << ' ' << std::setw(10)
+        << "packed"
+        << "  method   ver  crc32\n";
 }
 
 void printMember(std::ostream& out, const rarfmt::FileHeader& member) {
-    const char* refusal = member.isFolder()   ? "folder"
+    const char* refusal = member.isFolder()  ? "folder"
                           : member.truncated ? "data runs past the end"
                                              : rarfmt::unpackRefusal(member);
     out << std::left << std::setw(28) << printableName(member.name) << ' ' << std::right << std::setw(10)
         << member.unpSize << ' ' << std::setw(10) << member.packSize << "  " << std::left << std::setw(8)
         << methodName(member.method) << std::right << std::setw(2) << member.unpVersion / 10 << "."
-        << member.unpVersion % 10 << "  " << std::hex << std::setfill('0') << std::setw(8) << member.fileCrc
-        << std::dec << std::setfill(' ');
+        << member.unpVersion % 10 << "  " << std::hex << std::setfill('0') << std::setw(8) << member.fileCrc << std::dec
+        << std::setfill(' ');
     if (refusal != nullptr) out << "  (" << refusal << ")";
     out << "\n";
 }
@@ -117,7 +124,8 @@ bool extractOne(const std::string& archive, const std::string& name, const std::
     for (char& c : relative)
         if (c == '\\') c = '/';
     if (block.data == nullptr) {
-        problem = name + ": " + (block.damaged.empty() ? "missing or damaged" : "not reachable, " + damagedWhat(block, archive)) +
+        problem = name + ": " +
+                  (block.damaged.empty() ? "missing or damaged" : "not reachable, " + damagedWhat(block, archive)) +
                   " in " + archive;
     } else if (!safeStoredName(stored)) {
         problem = name + ": stored name " + printableName(stored) + " leaves the folder";
@@ -233,8 +241,9 @@ int checkArchive(const Args& args, std::ostream& out, std::ostream& err) {
         out << std::left << std::setw(28) << member.name << (problem.empty() ? "ok" : problem) << "\n";
         if (!problem.empty()) ++bad;
     }
-    if (bad > 0) return fail(err, args[0] + ": " + std::to_string(bad) + " of " + std::to_string(kShowMemberCount) +
-                                      " members missing or damaged");
+    if (bad > 0)
+        return fail(err, args[0] + ": " + std::to_string(bad) + " of " + std::to_string(kShowMemberCount) +
+                             " members missing or damaged");
     return 0;
 }
 

@@ -31,7 +31,7 @@ inline constexpr int kMaxRawEdge = 4096;
 
 struct RawImage {
     int edge = 0;
-    int components = 0;  // 3 or 4
+    int components = 0;                 // 3 or 4
     std::vector<unsigned char> pixels;  // raw layout: the row at t = 0 first
 };
 

@@ -8,9 +8,9 @@
 
 #include <png.h>
 
+#include <unistd.h>
 #include <charconv>
 #include <cstring>
-#include <unistd.h>
 
 namespace inspector {
 namespace {
@@ -45,8 +45,8 @@ int rawToPng(const Args& args, std::ostream&, std::ostream& err) {
     std::string error;
     if (!input.open(args[0], error)) return fail(err, error);
     if (input.size() < needed)
-        return fail(err, args[0] + " holds " + std::to_string(input.size()) + " bytes, " + std::to_string(needed) +
-                             " needed");
+        return fail(
+            err, args[0] + " holds " + std::to_string(input.size()) + " bytes, " + std::to_string(needed) + " needed");
     std::vector<unsigned char> raw(needed);
     if (!input.readAt(0, raw.data(), needed)) return fail(err, "cannot read " + args[0]);
 

@@ -12,14 +12,14 @@
 #include "platform/Allocator.h"
 #include "tools/bench/BenchTable.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -28,16 +28,14 @@ using Clock = std::chrono::steady_clock;
 constexpr double kRate = 44100.0;
 constexpr int kBytesPerFrame = 4;  // 16-bit stereo
 
-long long fileSize(const std::string& path)
-{
+long long fileSize(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     holdFreedMemory();
     const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
     const std::string path = "/tmp/vrok-bench-clock-" + std::to_string(getpid()) + ".raw";
@@ -54,8 +52,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vrok-bench-clock: the tune does not play through SDL's disk driver\n");
             return 1;
         }
-        if (fileSize(path) == before)
-            silence = before;
+        if (fileSize(path) == before) silence = before;
     }
     long long lastSize = -1, block = 0;
     Clock::time_point lastWrite{};
@@ -67,8 +64,7 @@ int main(int argc, char** argv)
         const Clock::time_point now = Clock::now();
         const long long size = fileSize(path);
         if (size != lastSize) {
-            if (lastSize > 0)
-                block = size - lastSize;
+            if (lastSize > 0) block = size - lastSize;
             lastSize = size;
             lastWrite = now;
         }

@@ -19,16 +19,16 @@
 
 #include "platform/GL.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -40,33 +40,28 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFramesPerScene = 40;
 constexpr int kRounds = 3;  // each frame is timed this often; the fastest counts
 
-double millisecondsSince(Clock::time_point start)
-{
+double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> values)
-{
+double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-int fail(const std::string& reason)
-{
+int fail(const std::string& reason) {
     std::fprintf(stderr, "vrok-bench: %s\n", reason.c_str());
     return 1;
 }
 
-int benchScenes(const std::string& size)
-{
+int benchScenes(const std::string& size) {
     int width = 0, height = 0;
     if (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 || width < 16 || height < 16)
         return fail("bad size " + size);
     ShowRenderer show;
     std::string error;
-    if (!show.start(width, height, error))
-        return error.empty() ? 1 : fail(error);
+    if (!show.start(width, height, error)) return error.empty() ? 1 : fail(error);
     for (const SceneSpan& span : kSceneSpans) {
         std::uint32_t times[kFramesPerScene];
         frameTimes(span, kFramesPerScene, times);
@@ -82,53 +77,49 @@ int benchScenes(const std::string& size)
                 Clock::time_point start = Clock::now();
                 show.pass(times[i]);
                 glFinish();
-                showMs[static_cast<std::size_t>(i)] = std::min(showMs[static_cast<std::size_t>(i)], millisecondsSince(start));
+                showMs[static_cast<std::size_t>(i)] =
+                    std::min(showMs[static_cast<std::size_t>(i)], millisecondsSince(start));
                 start = Clock::now();
                 drawFloor(span.id, times[i]);
                 glFinish();
-                floorMs[static_cast<std::size_t>(i)] = std::min(floorMs[static_cast<std::size_t>(i)], millisecondsSince(start));
+                floorMs[static_cast<std::size_t>(i)] =
+                    std::min(floorMs[static_cast<std::size_t>(i)], millisecondsSince(start));
             }
         }
-        printBenchRow(std::string(span.name) + " frame, " + size, median(showMs), median(floorMs), "ms", "<= 1.2x floor");
+        printBenchRow(std::string(span.name) + " frame, " + size, median(showMs), median(floorMs), "ms",
+                      "<= 1.2x floor");
     }
     return 0;
 }
 
 // Runs this program with `arguments`; false when it does not start or fails.
-bool runSelf(const std::vector<std::string>& arguments, pid_t& pid)
-{
+bool runSelf(const std::vector<std::string>& arguments, pid_t& pid) {
     std::vector<std::string> words = {"/proc/self/exe"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(w.data());
+    for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     return posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) == 0;
 }
 
 // The child's part: the show's start-up and its first frame, then one byte.
-int startupChild(int fd)
-{
+int startupChild(int fd) {
     ShowRenderer show;
     std::string error;
-    if (!show.start(640, 480, error))
-        return 1;
+    if (!show.start(640, 480, error)) return 1;
     show.pass(0);
     glFinish();
     return write(fd, "x", 1) == 1 ? 0 : 1;
 }
 
-int benchStartup()
-{
+int benchStartup() {
     double best = 1e9;
     for (int round = 0; round < kRounds; ++round) {
         int ends[2];
-        if (pipe(ends) != 0)
-            return fail("no pipe");
+        if (pipe(ends) != 0) return fail("no pipe");
         const Clock::time_point start = Clock::now();
         pid_t pid = 0;
-        if (!runSelf({"startup-child", std::to_string(ends[1])}, pid))
-            return fail("cannot start a child");
+        if (!runSelf({"startup-child", std::to_string(ends[1])}, pid)) return fail("cannot start a child");
         close(ends[1]);
         char byte = 0;
         const bool framed = read(ends[0], &byte, 1) == 1;
@@ -136,39 +127,33 @@ int benchStartup()
         close(ends[0]);
         int status = 0;
         waitpid(pid, &status, 0);
-        if (!framed)
-            return fail("the show did not start in the child");
+        if (!framed) return fail("the show did not start in the child");
         best = std::min(best, ms);
     }
     std::string error;
     double floor = 1e9;
     for (int round = 0; round < kRounds; ++round) {
         const double ms = startupFloorMs(error);
-        if (ms < 0)
-            return fail(error);
+        if (ms < 0) return fail(error);
         floor = std::min(floor, ms);
     }
     printBenchRow("start-up to first frame", best, floor, "ms", "<= 1.5x floor");
     return 0;
 }
 
-long residentKiB()
-{
+long residentKiB() {
     long pages = 0, resident = 0;
     if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
         std::fclose(statm);
     }
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-int soak(int shows)
-{
+int soak(int shows) {
     ShowRenderer show;
     std::string error;
-    if (!show.start(640, 480, error))
-        return error.empty() ? 1 : fail(error);
+    if (!show.start(640, 480, error)) return error.empty() ? 1 : fail(error);
     constexpr int kFrames = 3660;  // 122 s at 30 frames a second
     std::vector<long> after;
     for (int run = 0; run < shows; ++run) {
@@ -187,12 +172,10 @@ int soak(int shows)
     return 0;
 }
 
-int benchMemory()
-{
+int benchMemory() {
     const std::vector<std::string> words = {VROK_RENDER, "--null"};
     std::vector<char*> argv;
-    for (const std::string& w : words)
-        argv.push_back(const_cast<char*>(w.c_str()));
+    for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
     posix_spawn_file_actions_t quiet;
@@ -200,8 +183,7 @@ int benchMemory()
     posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const bool started = posix_spawn(&pid, VROK_RENDER, &quiet, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&quiet);
-    if (!started)
-        return fail("cannot start vrok-render");
+    if (!started) return fail("cannot start vrok-render");
     int status = 0;
     struct rusage usage {};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -212,24 +194,18 @@ int benchMemory()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     holdFreedMemory();
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "header") {
         printBenchHeader();
         return 0;
     }
-    if (command == "scenes" && argc == 3)
-        return benchScenes(argv[2]);
-    if (command == "startup")
-        return benchStartup();
-    if (command == "startup-child" && argc == 3)
-        return startupChild(std::atoi(argv[2]));
-    if (command == "memory")
-        return benchMemory();
-    if (command == "soak" && argc == 3)
-        return soak(std::atoi(argv[2]));
+    if (command == "scenes" && argc == 3) return benchScenes(argv[2]);
+    if (command == "startup") return benchStartup();
+    if (command == "startup-child" && argc == 3) return startupChild(std::atoi(argv[2]));
+    if (command == "memory") return benchMemory();
+    if (command == "soak" && argc == 3) return soak(std::atoi(argv[2]));
     std::fprintf(stderr, "usage: vrok-bench header | scenes WxH | startup | memory | soak N\n");
     return 2;
 }

@@ -1,7 +1,7 @@
 #include "tools/bench/SceneFloors.h"
 
-#include "app/Schedule.h"
 #include "app/Flash.h"
+#include "app/Schedule.h"
 #include "assets/Multitexture.h"
 #include "platform/GL.h"
 #include "scenes/CandyScene.h"
@@ -14,31 +14,27 @@
 #include "scenes/TunnelScene.h"
 
 const SceneSpan kSceneSpans[kSceneCount] = {
-    {SceneId::title, "title", 101, 5999},         {SceneId::orbit, "orbit", 8001, 29749},
-    {SceneId::night, "night", 30251, 47999},      {SceneId::tunnel, "tunnel", 52001, 61999},
-    {SceneId::candy, "candy", 64001, 84999},      {SceneId::greetings, "greetings", 89001, 113999},
+    {SceneId::title, "title", 101, 5999},    {SceneId::orbit, "orbit", 8001, 29749},
+    {SceneId::night, "night", 30251, 47999}, {SceneId::tunnel, "tunnel", 52001, 61999},
+    {SceneId::candy, "candy", 64001, 84999}, {SceneId::greetings, "greetings", 89001, 113999},
     {SceneId::logo, "logo", 116001, 119999},
 };
 
 namespace {
 
-bool inFlash(std::uint32_t t)
-{
+bool inFlash(std::uint32_t t) {
     const TimeWindow own[] = {{kNightFlashFirst, kNightFlashLast},
                               {kPairFlashes[0][0], kPairFlashes[0][1]},
                               {kPairFlashes[1][0], kPairFlashes[1][1]}};
     for (const TimeWindow& w : kFlashWindows)
-        if (t >= w.first && t <= w.last)
-            return true;
+        if (t >= w.first && t <= w.last) return true;
     for (const TimeWindow& w : own)
-        if (t >= w.first && t <= w.last)
-            return true;
+        if (t >= w.first && t <= w.last) return true;
     return false;
 }
 
 // Unit 0 on, its texture's colour replacing the incoming one; unit 1 off.
-void plainTexturing()
-{
+void plainTexturing() {
     glActiveTextureARB(GL_TEXTURE1_ARB);
     glDisable(GL_TEXTURE_2D);
     glActiveTextureARB(GL_TEXTURE0_ARB);
@@ -49,22 +45,19 @@ void plainTexturing()
     glDisable(GL_TEXTURE_GEN_T);
 }
 
-void place(const Vector3f& position, const Vector3f& rotation)
-{
+void place(const Vector3f& position, const Vector3f& rotation) {
     glTranslatef(position.x, position.y, position.z);
     glRotatef(rotation.z, 0.0f, 0.0f, 1.0f);
     glRotatef(rotation.y, 0.0f, 1.0f, 0.0f);
     glRotatef(rotation.x, 1.0f, 0.0f, 0.0f);
 }
 
-void drawMesh(const SceneObject& object)
-{
+void drawMesh(const SceneObject& object) {
     glBindTexture(GL_TEXTURE_2D, object.texture->glName);
     object.mesh->draw();
 }
 
-void titleFloor(std::uint32_t t)
-{
+void titleFloor(std::uint32_t t) {
     const auto& scene = *static_cast<TitleScene*>(titleScene);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     plainTexturing();
@@ -84,8 +77,7 @@ void titleFloor(std::uint32_t t)
 }
 
 // A planet, then its figure in the planet's frame.
-void planetAndFigure(const SceneObject& planet, const Placement& placement)
-{
+void planetAndFigure(const SceneObject& planet, const Placement& placement) {
     glLoadIdentity();
     place(placement.position, placement.rotation);
     drawMesh(planet);
@@ -93,8 +85,7 @@ void planetAndFigure(const SceneObject& planet, const Placement& placement)
     drawMesh(*planet.next);
 }
 
-void planetsFloor(const PlanetScene& scene, const PlanetFrame& frame, bool orbit)
-{
+void planetsFloor(const PlanetScene& scene, const PlanetFrame& frame, bool orbit) {
     plainTexturing();
     glLoadIdentity();
     place({0.0f, 0.0f, 0.0f}, frame.skyRotation);
@@ -110,8 +101,7 @@ void planetsFloor(const PlanetScene& scene, const PlanetFrame& frame, bool orbit
     }
 }
 
-void tunnelFloor(std::uint32_t t)
-{
+void tunnelFloor(std::uint32_t t) {
     const auto& scene = *static_cast<TunnelScene*>(tunnelScene);
     const TunnelFrame frame = tunnelMotion(t);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -141,8 +131,7 @@ void tunnelFloor(std::uint32_t t)
     glCallList(scene.creditList);
 }
 
-void candyFloor(std::uint32_t t)
-{
+void candyFloor(std::uint32_t t) {
     const auto& scene = *static_cast<CandyScene*>(candyScene);
     const CandyFrame frame = candyMotion(t);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -155,8 +144,7 @@ void candyFloor(std::uint32_t t)
     glBindTexture(GL_TEXTURE_2D, scene.candyTexture->glName);
     glLoadIdentity();
     for (int copy = 0; copy < kCandyCopies; ++copy) {
-        if (copy > 0)
-            glScalef(0.9f, 0.9f, 0.9f);
+        if (copy > 0) glScalef(0.9f, 0.9f, 0.9f);
         place(frame.candy.position, frame.candy.rotation);
         scene.candy->mesh->draw();
     }
@@ -167,8 +155,7 @@ void candyFloor(std::uint32_t t)
     glCallList(scene.pictureList);
 }
 
-void greetingsFloor(std::uint32_t t)
-{
+void greetingsFloor(std::uint32_t t) {
     const auto& scene = *static_cast<GreetingsScene*>(greetingsScene);
     const GreetingsFrame frame = greetingsMotion(t);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -185,8 +172,7 @@ void greetingsFloor(std::uint32_t t)
     }
 }
 
-void logoFloor()
-{
+void logoFloor() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glCallList(static_cast<LogoScene*>(logoScene)->logoList);
@@ -194,30 +180,40 @@ void logoFloor()
 
 }  // namespace
 
-void frameTimes(const SceneSpan& span, int count, std::uint32_t* times)
-{
+void frameTimes(const SceneSpan& span, int count, std::uint32_t* times) {
     for (int i = 0; i < count; ++i) {
-        std::uint32_t t = span.first + static_cast<std::uint32_t>(static_cast<std::uint64_t>(span.last - span.first) * i /
-                                                                  static_cast<std::uint64_t>(count > 1 ? count - 1 : 1));
-        while (inFlash(t) && t < span.last)
-            t += 500;
+        std::uint32_t t =
+            span.first + static_cast<std::uint32_t>(static_cast<std::uint64_t>(span.last - span.first) * i /
+                                                    static_cast<std::uint64_t>(count > 1 ? count - 1 : 1));
+        while (inFlash(t) && t < span.last) t += 500;
         times[i] = t;
     }
 }
 
-void drawFloor(SceneId id, std::uint32_t t)
-{
+void drawFloor(SceneId id, std::uint32_t t) {
     switch (id) {
-    case SceneId::title: titleFloor(t); break;
-    case SceneId::orbit: planetsFloor(*static_cast<PlanetScene*>(orbitScene), orbitMotion(t), true); break;
+    case SceneId::title:
+        titleFloor(t);
+        break;
+    case SceneId::orbit:
+        planetsFloor(*static_cast<PlanetScene*>(orbitScene), orbitMotion(t), true);
+        break;
     case SceneId::night:
         glClear(GL_DEPTH_BUFFER_BIT);
         planetsFloor(*static_cast<PlanetScene*>(nightScene), nightMotion(t, t), false);
         break;
-    case SceneId::tunnel: tunnelFloor(t); break;
-    case SceneId::candy: candyFloor(t); break;
-    case SceneId::greetings: greetingsFloor(t); break;
-    case SceneId::logo: logoFloor(); break;
+    case SceneId::tunnel:
+        tunnelFloor(t);
+        break;
+    case SceneId::candy:
+        candyFloor(t);
+        break;
+    case SceneId::greetings:
+        greetingsFloor(t);
+        break;
+    case SceneId::logo:
+        logoFloor();
+        break;
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -17,23 +17,59 @@ namespace {
 // picture, then the inits of Title, Orbit, Tunnel, Night, Candy, Greetings
 // and Logo; the orbit and the night each load their set of planets.
 const char* const kRequests[] = {
-    "loading.raw", "texture_titre.raw", "texture_titre_glow.raw",
+    "loading.raw",
+    "texture_titre.raw",
+    "texture_titre_glow.raw",
     // orbit
-    "palmier.w", "ville.w", "planete.w", "sky.w", "chat.w", "texture_palmier.raw", "texture_ville.raw",
-    "texture_planete_p.raw", "texture_planete_v.raw", "texture_planete_c.raw", "texture_nuit.raw",
-    "texture_chat.raw", "texte.raw",
+    "palmier.w",
+    "ville.w",
+    "planete.w",
+    "sky.w",
+    "chat.w",
+    "texture_palmier.raw",
+    "texture_ville.raw",
+    "texture_planete_p.raw",
+    "texture_planete_v.raw",
+    "texture_planete_c.raw",
+    "texture_nuit.raw",
+    "texture_chat.raw",
+    "texte.raw",
     // tunnel
-    "tunnel.w", "vudurer.w", "texture_tunnel.raw", "texture_envmap.raw", "texture_vudurer.raw", "credit_tibon.raw",
-    "credit_famoq.raw", "credit_ruzel.raw",
+    "tunnel.w",
+    "vudurer.w",
+    "texture_tunnel.raw",
+    "texture_envmap.raw",
+    "texture_vudurer.raw",
+    "credit_tibon.raw",
+    "credit_famoq.raw",
+    "credit_ruzel.raw",
     // night
-    "palmier.w", "ville.w", "planete.w", "sky.w", "chat.w", "texture_palmier.raw", "texture_ville.raw",
-    "texture_planete_p.raw", "texture_planete_v.raw", "texture_planete_c.raw", "texture_nuit.raw",
+    "palmier.w",
+    "ville.w",
+    "planete.w",
+    "sky.w",
+    "chat.w",
+    "texture_palmier.raw",
+    "texture_ville.raw",
+    "texture_planete_p.raw",
+    "texture_planete_v.raw",
+    "texture_planete_c.raw",
+    "texture_nuit.raw",
     "texture_chat.raw",
     // candy
-    "vudurer.w", "texture_vudurer.raw", "texture_borealis.raw", "tivali.raw",
+    "vudurer.w",
+    "texture_vudurer.raw",
+    "texture_borealis.raw",
+    "tivali.raw",
     // greetings
-    "brindolet.w", "texture_greets_1.raw", "texture_greets_2.raw", "texture_greets_3.raw", "texture_greets_4.raw",
-    "texture_greets_5.raw", "texture_greets_6.raw", "texture_fond_greets.raw",
+    "brindolet.w",
+    "texture_greets_1.raw",
+    "texture_greets_2.raw",
+    "texture_greets_3.raw",
+    "texture_greets_4.raw",
+    "texture_greets_5.raw",
+    "texture_greets_6.raw",
+    "texture_fond_greets.raw",
     // logo
     "texture_logo.raw",
 };
@@ -45,30 +81,24 @@ struct Block {
 };
 
 // Left uninitialised before unpacking, as the show's own blocks are.
-Block extractAlone(const char* archivePath, const char* name)
-{
+Block extractAlone(const char* archivePath, const char* name) {
     Block block;
     ar_stream* stream = ar_open_file(archivePath);
     ar_archive* archive = stream ? ar_open_rar_archive(stream) : nullptr;
     while (archive != nullptr && ar_parse_entry(archive)) {
         const char* entry = ar_entry_get_name(archive);
-        if (entry == nullptr || std::strcmp(entry, name) != 0)
-            continue;
+        if (entry == nullptr || std::strcmp(entry, name) != 0) continue;
         block.size = ar_entry_get_size(archive);
         block.data.reset(new std::uint8_t[block.size]);
-        if (!ar_entry_uncompress(archive, block.data.get(), block.size))
-            block = {};
+        if (!ar_entry_uncompress(archive, block.data.get(), block.size)) block = {};
         break;
     }
-    if (archive != nullptr)
-        ar_close_archive(archive);
-    if (stream != nullptr)
-        ar_close(stream);
+    if (archive != nullptr) ar_close_archive(archive);
+    if (stream != nullptr) ar_close(stream);
     return block;
 }
 
-void upload(const std::uint8_t* pixels, const ShowMember& member)
-{
+void upload(const std::uint8_t* pixels, const ShowMember& member) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -80,8 +110,7 @@ void upload(const std::uint8_t* pixels, const ShowMember& member)
 
 }  // namespace
 
-double startupFloorMs(std::string& error)
-{
+double startupFloorMs(std::string& error) {
     static DemoWindow* window = new DemoWindow("start-up floor", false, 0);
     if (window->quit != 0) {
         error = "no GL context for the start-up floor";

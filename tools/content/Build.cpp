@@ -1,10 +1,10 @@
 #include "tools/content/Build.h"
 
 #include "tools/content/image/Text.h"
-#include "tools/files/AtomicFile.h"
 #include "tools/content/images/Images.h"
 #include "tools/content/meshes/Meshes.h"
 #include "tools/content/tune/Song.h"
+#include "tools/files/AtomicFile.h"
 #include "tools/rar/RarWriter.h"
 #include "tools/xm/XmWriter.h"
 

@@ -39,7 +39,9 @@ bool writeWav(const char* path, const std::vector<float>& interleaved) {
     putU16(f, 16);
     std::fputs("data", f);
     putU32(f, bytes);
-    for (const float v : interleaved) putU16(f, static_cast<unsigned>(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))) & 0xFFFF);
+    for (const float v : interleaved)
+        putU16(f, static_cast<unsigned>(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))) &
+                      0xFFFF);
     return std::fclose(f) == 0;
 }
 
@@ -52,7 +54,8 @@ content::Image pianoRoll(const std::vector<float>& interleaved) {
     const int columns = static_cast<int>(frames / kHop);
     content::Image image(columns, kBins);
     std::vector<float> window(kWindow);
-    for (int i = 0; i < kWindow; ++i) window[static_cast<std::size_t>(i)] = static_cast<float>(0.5 - 0.5 * std::cos(6.283185307 * i / kWindow));
+    for (int i = 0; i < kWindow; ++i)
+        window[static_cast<std::size_t>(i)] = static_cast<float>(0.5 - 0.5 * std::cos(6.283185307 * i / kWindow));
     for (int c = 0; c < columns; ++c) {
         const std::size_t start = static_cast<std::size_t>(c) * kHop;
         for (int b = 0; b < kBins; ++b) {
@@ -61,7 +64,9 @@ content::Image pianoRoll(const std::vector<float>& interleaved) {
             double s1 = 0, s2 = 0;
             for (int i = 0; i < kWindow; ++i) {
                 const std::size_t at = start + static_cast<std::size_t>(i);
-                const double x = at < frames ? 0.5 * (interleaved[2 * at] + interleaved[2 * at + 1]) * window[static_cast<std::size_t>(i)] : 0.0;
+                const double x = at < frames ? 0.5 * (interleaved[2 * at] + interleaved[2 * at + 1]) *
+                                                   window[static_cast<std::size_t>(i)]
+                                             : 0.0;
                 const double s0 = x + k * s1 - s2;
                 s2 = s1, s1 = s0;
             }
@@ -87,17 +92,19 @@ int main(int argc, char** argv) {
     }
     std::vector<char> bytes;
     char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + n);
     std::fclose(in);
     int error = 0;
-    openmpt_module* mod = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr,
-                                                             &error, nullptr, nullptr);
+    openmpt_module* mod = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr,
+                                                             nullptr, &error, nullptr, nullptr);
     if (!mod) {
         std::fprintf(stderr, "vrok-tune-render: libopenmpt refused %s (error %d)\n", argv[1], error);
         return 1;
     }
     std::printf("duration %.3f s, %d orders, %d patterns, %d channels\n", openmpt_module_get_duration_seconds(mod),
-                openmpt_module_get_num_orders(mod), openmpt_module_get_num_patterns(mod), openmpt_module_get_num_channels(mod));
+                openmpt_module_get_num_orders(mod), openmpt_module_get_num_patterns(mod),
+                openmpt_module_get_num_channels(mod));
     std::vector<float> all;
     std::vector<float> chunk(2 * 1024);
     int order = -1;

@@ -1,22 +1,20 @@
 #include "tools/files/AtomicFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-std::string reason(const std::string& what, const std::string& path)
-{
+std::string reason(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
-mode_t usualMode()
-{
+mode_t usualMode() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
@@ -26,8 +24,7 @@ mode_t usualMode()
 
 AtomicFile::~AtomicFile() { discard(); }
 
-bool AtomicFile::open(const std::string& path, std::string& error)
-{
+bool AtomicFile::open(const std::string& path, std::string& error) {
     discard();
     struct stat existing {};
     if (path.empty() || path.back() == '/' || (stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))) {
@@ -50,8 +47,7 @@ bool AtomicFile::open(const std::string& path, std::string& error)
     return true;
 }
 
-bool AtomicFile::commit(std::string& error)
-{
+bool AtomicFile::commit(std::string& error) {
     if (fd_ < 0) {
         error = "cannot write " + path_ + ": not open";
         return false;
@@ -73,8 +69,7 @@ bool AtomicFile::commit(std::string& error)
     return true;
 }
 
-void AtomicFile::discard()
-{
+void AtomicFile::discard() {
     if (fd_ >= 0) {
         close(fd_);
         fd_ = -1;
@@ -85,16 +80,14 @@ void AtomicFile::discard()
     }
 }
 
-bool writeFileAtomically(const std::string& path, const void* data, std::size_t length, std::string* error)
-{
+bool writeFileAtomically(const std::string& path, const void* data, std::size_t length, std::string* error) {
     std::string reason;
     AtomicFile file;
     bool ok = file.open(path, reason);
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (ok && length > 0) {
         const ssize_t n = write(file.fd(), bytes, length);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             reason = "cannot write " + path + ": " + std::strerror(n < 0 ? errno : EIO);
             ok = false;
@@ -104,7 +97,6 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
         length -= static_cast<std::size_t>(n);
     }
     ok = ok && file.commit(reason);
-    if (!ok && error != nullptr)
-        *error = reason;
+    if (!ok && error != nullptr) *error = reason;
     return ok;
 }

@@ -1,18 +1,15 @@
 #include "tools/files/SafeFiles.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
-std::string because(const std::string& what)
-{
-    return what + ": " + std::strerror(errno);
-}
+std::string because(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 // Closes a descriptor when it goes out of scope.
 struct Descriptor {
@@ -20,35 +17,27 @@ struct Descriptor {
     explicit Descriptor(int value) : fd(value) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            close(fd);
+    ~Descriptor() {
+        if (fd >= 0) close(fd);
     }
-    void reset(int value)
-    {
-        if (fd >= 0)
-            close(fd);
+    void reset(int value) {
+        if (fd >= 0) close(fd);
         fd = value;
     }
 };
 
-bool writeAll(int fd, const unsigned char* data, std::size_t length)
-{
+bool writeAll(int fd, const unsigned char* data, std::size_t length) {
     while (length > 0) {
         const ssize_t n = write(fd, data, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         data += n;
         length -= static_cast<std::size_t>(n);
     }
     return true;
 }
 
-mode_t usualMode()
-{
+mode_t usualMode() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
@@ -56,14 +45,11 @@ mode_t usualMode()
 
 }  // namespace
 
-InputFile::~InputFile()
-{
-    if (fd_ >= 0)
-        close(fd_);
+InputFile::~InputFile() {
+    if (fd_ >= 0) close(fd_);
 }
 
-bool InputFile::open(const std::string& path, std::string& error)
-{
+bool InputFile::open(const std::string& path, std::string& error) {
     // Non-blocking: opening a FIFO must not wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -81,14 +67,11 @@ bool InputFile::open(const std::string& path, std::string& error)
     return true;
 }
 
-bool InputFile::readAt(std::uint64_t offset, unsigned char* out, std::size_t count) const
-{
+bool InputFile::readAt(std::uint64_t offset, unsigned char* out, std::size_t count) const {
     while (count > 0) {
         const ssize_t n = pread(fd_, out, count, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         out += n;
         offset += static_cast<std::uint64_t>(n);
         count -= static_cast<std::size_t>(n);
@@ -97,11 +80,9 @@ bool InputFile::readAt(std::uint64_t offset, unsigned char* out, std::size_t cou
 }
 
 bool readBoundedFile(const std::string& path, std::uint64_t maxBytes, std::vector<unsigned char>& data,
-                     std::string& error)
-{
+                     std::string& error) {
     InputFile file;
-    if (!file.open(path, error))
-        return false;
+    if (!file.open(path, error)) return false;
     if (file.size() > maxBytes) {
         error = "cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes";
         return false;
@@ -115,8 +96,7 @@ bool readBoundedFile(const std::string& path, std::uint64_t maxBytes, std::vecto
 }
 
 bool writeFileBelow(const std::string& folder, const std::string& relative, const unsigned char* data,
-                    std::size_t length, bool replace, std::string& error)
-{
+                    std::size_t length, bool replace, std::string& error) {
     const std::string shown = folder + "/" + relative;
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd < 0) {
@@ -126,8 +106,7 @@ bool writeFileBelow(const std::string& folder, const std::string& relative, cons
     std::size_t start = 0;
     for (std::size_t slash; (slash = relative.find('/', start)) != std::string::npos; start = slash + 1) {
         const std::string part = relative.substr(start, slash - start);
-        if (part.empty() || part == ".")
-            continue;
+        if (part.empty() || part == ".") continue;
         int next = openat(dir.fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0 && errno == ENOENT && mkdirat(dir.fd, part.c_str(), 0777) == 0)
             next = openat(dir.fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -159,8 +138,7 @@ bool writeFileBelow(const std::string& folder, const std::string& relative, cons
     for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
         temporary = "." + name + "." + std::to_string(getpid()) + "." + std::to_string(attempt);
         file.reset(openat(dir.fd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (file.fd < 0 && errno != EEXIST)
-            break;
+        if (file.fd < 0 && errno != EEXIST) break;
     }
     if (file.fd < 0) {
         error = because("cannot write " + shown);

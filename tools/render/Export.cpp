@@ -25,17 +25,14 @@ volatile std::sig_atomic_t stopSignal = 0;
 
 void onStopSignal(int signal) { stopSignal = signal; }
 
-void catchStopSignals()
-{
+void catchStopSignals() {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(signal, &action, nullptr);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
-int fail(const std::string& reason)
-{
+int fail(const std::string& reason) {
     std::fprintf(stderr, "vrok-render: %s\n", reason.c_str());
     return 1;
 }
@@ -51,10 +48,8 @@ class VideoConsumer {
 public:
     explicit VideoConsumer(const ExportPlan& plan) : plan_(plan) {}
 
-    bool prepare(int width, int height, std::string& error)
-    {
-        if (!tune_.open(showFile(kTuneName), error) || !file_.open(plan_.target, error))
-            return false;
+    bool prepare(int width, int height, std::string& error) {
+        if (!tune_.open(showFile(kTuneName), error) || !file_.open(plan_.target, error)) return false;
         tune_.skip(sampleAt(plan_.from));
         VideoSettings settings;
         settings.width = width;
@@ -67,11 +62,9 @@ public:
         return video_.open(file_.fd(), file_.tempPath(), settings, error);
     }
 
-    Consumer consumer()
-    {
+    Consumer consumer() {
         return {[this](const Frame& frame, std::string& error) {
-                    if (!video_.addPicture(frame.pixels.data(), error))
-                        return false;
+                    if (!video_.addPicture(frame.pixels.data(), error)) return false;
                     const std::int64_t until = soundSamplesFor(plan_, frame.index + 1);
                     const int count = static_cast<int>(until - samples_);
                     tune_.render(left_.data(), right_.data(), count);
@@ -90,38 +83,32 @@ private:
     std::int64_t samples_ = 0;
 };
 
-Consumer framesConsumer(const ExportPlan& plan, int width, int height)
-{
+Consumer framesConsumer(const ExportPlan& plan, int width, int height) {
     return {[&plan, width, height](const Frame& frame, std::string& error) {
                 char name[32];
                 std::snprintf(name, sizeof name, "/%06lld.png", static_cast<long long>(frame.index));
                 const std::string path = plan.target + name;
-                if (writePng(path, bgraToRgb(frame.pixels.data(), width, height)))
-                    return true;
+                if (writePng(path, bgraToRgb(frame.pixels.data(), width, height))) return true;
                 error = "cannot write " + path;
                 return false;
             },
             [](std::string&) { return true; }};
 }
 
-Consumer nullConsumer()
-{
+Consumer nullConsumer() {
     return {[](const Frame&, std::string&) { return true; }, [](std::string&) { return true; }};
 }
 
 }  // namespace
 
-int exportShow(const ExportPlan& plan, int width, int height)
-{
+int exportShow(const ExportPlan& plan, int width, int height) {
     catchStopSignals();
     std::string error;
     VideoConsumer video(plan);
-    if (plan.kind == ExportPlan::Kind::video && !video.prepare(width, height, error))
-        return fail(error);
+    if (plan.kind == ExportPlan::Kind::video && !video.prepare(width, height, error)) return fail(error);
 
     ShowRenderer show;
-    if (!show.start(width, height, error))
-        return error.empty() ? 1 : fail(error);
+    if (!show.start(width, height, error)) return error.empty() ? 1 : fail(error);
     const Consumer consumer = plan.kind == ExportPlan::Kind::video    ? video.consumer()
                               : plan.kind == ExportPlan::Kind::frames ? framesConsumer(plan, width, height)
                                                                       : nullConsumer();
@@ -141,15 +128,13 @@ int exportShow(const ExportPlan& plan, int width, int height)
             done = frame->index + 1;
             queue.giveBack(frame);
         }
-        if (done == total && !consumer.finish(consumerError))
-            consumerFailed = true;
+        if (done == total && !consumer.finish(consumerError)) consumerFailed = true;
     });
 
     Progress progress(total, plan.fps);
     for (std::int64_t n = 0; n < total && stopSignal == 0; ++n) {
         Frame* frame = queue.takeEmpty();
-        if (frame == nullptr)
-            break;
+        if (frame == nullptr) break;
         frame->index = n;
         frame->t = frameTime(plan, n);
         show.pass(frame->t);
@@ -163,8 +148,7 @@ int exportShow(const ExportPlan& plan, int width, int height)
         queue.close();
     worker.join();
 
-    if (consumerFailed)
-        return progress.abort(), fail(consumerError);
+    if (consumerFailed) return progress.abort(), fail(consumerError);
     if (stopSignal != 0) {
         progress.abort();
         fail("interrupted; " + std::string(plan.kind == ExportPlan::Kind::video ? "no video written" : "stopped"));

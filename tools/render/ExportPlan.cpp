@@ -2,21 +2,18 @@
 
 #include <algorithm>
 
-std::int64_t frameCount(const ExportPlan& plan)
-{
+std::int64_t frameCount(const ExportPlan& plan) {
     const std::int64_t span = static_cast<std::int64_t>(plan.to) - plan.from;
     return span <= 0 ? 0 : (span * plan.fps + 999) / 1000;
 }
 
-std::uint32_t frameTime(const ExportPlan& plan, std::int64_t n)
-{
+std::uint32_t frameTime(const ExportPlan& plan, std::int64_t n) {
     return plan.from + static_cast<std::uint32_t>(n * 1000 / plan.fps);
 }
 
 std::int64_t sampleAt(std::uint32_t ms) { return (static_cast<std::int64_t>(ms) * 441 + 5) / 10; }
 
-std::int64_t soundSamplesFor(const ExportPlan& plan, std::int64_t frames)
-{
+std::int64_t soundSamplesFor(const ExportPlan& plan, std::int64_t frames) {
     const std::int64_t total = sampleAt(plan.to) - sampleAt(plan.from);
     return std::min(total, frames * kSoundRate / plan.fps);
 }

@@ -18,8 +18,7 @@ struct Frame {
 
 class FrameQueue {
 public:
-    FrameQueue(int buffers, std::size_t bytes) : frames_(static_cast<std::size_t>(buffers))
-    {
+    FrameQueue(int buffers, std::size_t bytes) : frames_(static_cast<std::size_t>(buffers)) {
         for (Frame& frame : frames_) {
             frame.pixels.resize(bytes);
             empty_.push_back(&frame);
@@ -40,19 +39,16 @@ public:
     void abandon() { stop(true); }
 
 private:
-    Frame* take(std::deque<Frame*>& from)
-    {
+    Frame* take(std::deque<Frame*>& from) {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [&] { return abandoned_ || !from.empty() || closed_; });
-        if (abandoned_ || from.empty())
-            return nullptr;
+        if (abandoned_ || from.empty()) return nullptr;
         Frame* frame = from.front();
         from.pop_front();
         return frame;
     }
 
-    void give(std::deque<Frame*>& to, Frame* frame)
-    {
+    void give(std::deque<Frame*>& to, Frame* frame) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             to.push_back(frame);
@@ -60,8 +56,7 @@ private:
         changed_.notify_all();
     }
 
-    void stop(bool abandon)
-    {
+    void stop(bool abandon) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             closed_ = true;

@@ -4,8 +4,8 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 namespace {
 
@@ -14,15 +14,12 @@ namespace {
 void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quietWarning(png_structp, png_const_charp) {}
 
-void writeToFd(png_structp png, png_bytep data, png_size_t length)
-{
+void writeToFd(png_structp png, png_bytep data, png_size_t length) {
     const int fd = *static_cast<int*>(png_get_io_ptr(png));
     while (length > 0) {
         const ssize_t written = write(fd, data, length);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            png_error(png, "write failed");
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) png_error(png, "write failed");
         data += written;
         length -= static_cast<png_size_t>(written);
     }
@@ -30,8 +27,7 @@ void writeToFd(png_structp png, png_bytep data, png_size_t length)
 
 void flushNothing(png_structp) {}
 
-bool writeRows(int fd, const Image& image)
-{
+bool writeRows(int fd, const Image& image) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
@@ -48,8 +44,7 @@ bool writeRows(int fd, const Image& image)
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 6);
     png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, image.pixel(0, y));
+    for (int y = 0; y < image.height; ++y) png_write_row(png, image.pixel(0, y));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -57,8 +52,7 @@ bool writeRows(int fd, const Image& image)
 
 }  // namespace
 
-bool writePng(const std::string& path, const Image& image)
-{
+bool writePng(const std::string& path, const Image& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3)
         return false;
@@ -67,12 +61,10 @@ bool writePng(const std::string& path, const Image& image)
     return file.open(path, error) && writeRows(file.fd(), image) && file.commit(error);
 }
 
-bool readPng(const std::string& path, Image& image)
-{
+bool readPng(const std::string& path, Image& image) {
     png_image source{};
     source.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&source, path.c_str()))
-        return false;
+    if (!png_image_begin_read_from_file(&source, path.c_str())) return false;
     source.format = PNG_FORMAT_RGB;
     Image result;
     result.width = static_cast<int>(source.width);

@@ -1,7 +1,7 @@
 #include "tools/render/Progress.h"
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace {
 
@@ -10,27 +10,24 @@ constexpr auto kRedraw = std::chrono::milliseconds(250);
 }  // namespace
 
 Progress::Progress(std::int64_t total, int fps)
-    : total_(total), fps_(fps), terminal_(isatty(STDERR_FILENO) == 1), start_(std::chrono::steady_clock::now()),
-      lastDrawn_(start_)
-{
-}
+    : total_(total),
+      fps_(fps),
+      terminal_(isatty(STDERR_FILENO) == 1),
+      start_(std::chrono::steady_clock::now()),
+      lastDrawn_(start_) {}
 
-double Progress::elapsedSeconds() const
-{
+double Progress::elapsedSeconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
-double Progress::realTimeMultiple(std::int64_t done) const
-{
+double Progress::realTimeMultiple(std::int64_t done) const {
     const double elapsed = elapsedSeconds();
     return elapsed > 0 ? static_cast<double>(done) / fps_ / elapsed : 0.0;
 }
 
-void Progress::update(std::int64_t done)
-{
+void Progress::update(std::int64_t done) {
     const auto now = std::chrono::steady_clock::now();
-    if (!terminal_ || now - lastDrawn_ < kRedraw)
-        return;
+    if (!terminal_ || now - lastDrawn_ < kRedraw) return;
     lastDrawn_ = now;
     const double perSecond = done / elapsedSeconds();
     const long left = perSecond > 0 ? static_cast<long>((total_ - done) / perSecond + 0.5) : 0;
@@ -41,17 +38,14 @@ void Progress::update(std::int64_t done)
     shown_ = true;
 }
 
-void Progress::finish(std::int64_t done, const std::string& where)
-{
+void Progress::finish(std::int64_t done, const std::string& where) {
     std::fprintf(stderr, "%svrok-render: %lld frames in %.1f s, %.2fx real time: %s%s\n", terminal_ ? "\r" : "",
                  static_cast<long long>(done), elapsedSeconds(), realTimeMultiple(done), where.c_str(),
                  terminal_ ? "\033[K" : "");
     shown_ = false;
 }
 
-void Progress::abort()
-{
-    if (shown_)
-        std::fputc('\n', stderr);
+void Progress::abort() {
+    if (shown_) std::fputc('\n', stderr);
     shown_ = false;
 }

@@ -36,50 +36,40 @@ namespace {
 
 constexpr int kMaxEdge = 8192;
 
-bool parseTime(const char* text, std::uint32_t& t)
-{
-    if (*text < '0' || *text > '9')
-        return false;
+bool parseTime(const char* text, std::uint32_t& t) {
+    if (*text < '0' || *text > '9') return false;
     char* end = nullptr;
     errno = 0;
     const unsigned long long value = std::strtoull(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull)
-        return false;
+    if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull) return false;
     t = static_cast<std::uint32_t>(value);
     return true;
 }
 
-bool parseFps(const char* text, int& fps)
-{
+bool parseFps(const char* text, int& fps) {
     std::uint32_t value = 0;
-    if (!parseTime(text, value) || value < 1 || value > static_cast<std::uint32_t>(kMaxFps))
-        return false;
+    if (!parseTime(text, value) || value < 1 || value > static_cast<std::uint32_t>(kMaxFps)) return false;
     fps = static_cast<int>(value);
     return true;
 }
 
-bool parseSize(const char* text, int& width, int& height)
-{
+bool parseSize(const char* text, int& width, int& height) {
     int w = 0, h = 0, consumed = 0;
-    if (std::sscanf(text, "%dx%d%n", &w, &h, &consumed) != 2 || text[consumed] != '\0')
-        return false;
-    if (w < 1 || h < 1 || w > kMaxEdge || h > kMaxEdge)
-        return false;
+    if (std::sscanf(text, "%dx%d%n", &w, &h, &consumed) != 2 || text[consumed] != '\0') return false;
+    if (w < 1 || h < 1 || w > kMaxEdge || h > kMaxEdge) return false;
     width = w;
     height = h;
     return true;
 }
 
-bool checkModes(const RenderOptions& options, std::string& error)
-{
+bool checkModes(const RenderOptions& options, std::string& error) {
     const int exports = !options.video.empty() + !options.frames.empty() + options.null;
     if (exports > 1) {
         error = "choose one of --video, --frames and --null";
         return false;
     }
     if (exports == 0) {
-        if (options.times.empty())
-            error = "no --time, --video, --frames or --null given";
+        if (options.times.empty()) error = "no --time, --video, --frames or --null given";
         return error.empty();
     }
     if (!options.times.empty() || !options.out.empty() || !options.rendererFile.empty()) {
@@ -99,8 +89,7 @@ bool checkModes(const RenderOptions& options, std::string& error)
 
 }  // namespace
 
-bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& options, std::string& error)
-{
+bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (flag == "--help" || flag == "-h") {
@@ -158,12 +147,12 @@ bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& option
     return checkModes(options, error);
 }
 
-bool isExport(const RenderOptions& options) { return !options.video.empty() || !options.frames.empty() || options.null; }
+bool isExport(const RenderOptions& options) {
+    return !options.video.empty() || !options.frames.empty() || options.null;
+}
 
-std::string framePath(const RenderOptions& options, std::uint32_t t)
-{
-    if (options.times.size() == 1)
-        return options.out.empty() ? "frame.png" : options.out;
+std::string framePath(const RenderOptions& options, std::uint32_t t) {
+    if (options.times.size() == 1) return options.out.empty() ? "frame.png" : options.out;
     char name[32];
     std::snprintf(name, sizeof name, "%06lu.png", static_cast<unsigned long>(t));
     return (options.out.empty() ? std::string(".") : options.out) + "/" + name;

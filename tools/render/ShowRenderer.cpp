@@ -9,8 +9,7 @@
 namespace {
 
 // Plays the user's part in the settings dialog: the asked size, windowed, start.
-void answerDialog(int width, int height)
-{
+void answerDialog(int width, int height) {
     headless::setDialogScript([width, height](HWND dialog, DLGPROC proc) {
         currentWindow->width = width;
         currentWindow->height = height;
@@ -23,14 +22,12 @@ void answerDialog(int width, int height)
 
 ShowRenderer::~ShowRenderer() { delete demo_; }
 
-bool ShowRenderer::start(int width, int height, std::string& error)
-{
+bool ShowRenderer::start(int width, int height, std::string& error) {
     answerDialog(width, height);
     setSoundClock(0);
     demo_ = new Demo;
     if (demo_->window->quit != 0 || !demo_->start()) {
-        if (headless::messageBoxes().empty())
-            error = "the show did not start";
+        if (headless::messageBoxes().empty()) error = "the show did not start";
         return false;
     }
     width_ = demo_->window->width;
@@ -38,28 +35,24 @@ bool ShowRenderer::start(int width, int height, std::string& error)
     return true;
 }
 
-void ShowRenderer::pass(std::uint32_t t)
-{
+void ShowRenderer::pass(std::uint32_t t) {
     setSoundClock(t);
     demo_->pass(t);
 }
 
-void ShowRenderer::readBgra(std::uint8_t* out) const
-{
+void ShowRenderer::readBgra(std::uint8_t* out) const {
     glFinish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, out);
 }
 
-Image ShowRenderer::readRgb() const
-{
+Image ShowRenderer::readRgb() const {
     std::vector<std::uint8_t> bgra(static_cast<std::size_t>(width_) * height_ * 4);
     readBgra(bgra.data());
     return bgraToRgb(bgra.data(), width_, height_);
 }
 
-Image bgraToRgb(const std::uint8_t* bgra, int width, int height)
-{
+Image bgraToRgb(const std::uint8_t* bgra, int width, int height) {
     Image image;
     image.width = width;
     image.height = height;

@@ -8,11 +8,11 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -20,31 +20,26 @@ namespace {
 constexpr int kIoBufferBytes = 1 << 16;
 constexpr std::int64_t kAudioBitRate = 192000;
 
-std::string describe(int code)
-{
+std::string describe(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return text;
 }
 
-int writeToFd(void* opaque, std::uint8_t* data, int size)
-{
+int writeToFd(void* opaque, std::uint8_t* data, int size) {
     const int fd = *static_cast<int*>(opaque);
     int left = size;
     while (left > 0) {
         const ssize_t n = write(fd, data, static_cast<std::size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return AVERROR(n < 0 ? errno : EIO);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return AVERROR(n < 0 ? errno : EIO);
         data += n;
         left -= static_cast<int>(n);
     }
     return size;
 }
 
-std::int64_t seekFd(void* opaque, std::int64_t offset, int whence)
-{
+std::int64_t seekFd(void* opaque, std::int64_t offset, int whence) {
     const int fd = *static_cast<int*>(opaque);
     if (whence == AVSEEK_SIZE) {
         struct stat info {};
@@ -55,15 +50,13 @@ std::int64_t seekFd(void* opaque, std::int64_t offset, int whence)
 }
 
 // One B G R A pixel as a little-endian word: B in the low byte.
-inline std::uint32_t word(const std::uint8_t* pixel)
-{
+inline std::uint32_t word(const std::uint8_t* pixel) {
     std::uint32_t w;
     std::memcpy(&w, pixel, sizeof w);
     return w;
 }
 
-inline std::uint8_t luma(std::uint32_t p)
-{
+inline std::uint8_t luma(std::uint32_t p) {
     const int b = p & 0xFF, g = (p >> 8) & 0xFF, r = (p >> 16) & 0xFF;
     return static_cast<std::uint8_t>(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
 }
@@ -71,8 +64,7 @@ inline std::uint8_t luma(std::uint32_t p)
 // BT.601 limited range, as players expect of standard-definition video; each
 // chroma sample from the mean of its 2 x 2 pixels. Reads B G R A bottom row
 // first and writes the planes top row first. Width and height are even.
-void bgraToI420(const std::uint8_t* bgra, int width, int height, std::uint8_t* const planes[], const int strides[])
-{
+void bgraToI420(const std::uint8_t* bgra, int width, int height, std::uint8_t* const planes[], const int strides[]) {
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(width) * 4;
     for (int y = 0; y < height; y += 2) {
         const std::uint8_t* upper = bgra + (height - 1 - y) * stride;
@@ -90,7 +82,8 @@ void bgraToI420(const std::uint8_t* bgra, int width, int height, std::uint8_t* c
             const std::uint32_t c = word(lower + x * 8), d = word(lower + x * 8 + 4);
             // Each channel's sum of four fits in 10 bits of its own lane.
             const std::uint32_t evenLanes = (a & 0xFF00FF) + (b & 0xFF00FF) + (c & 0xFF00FF) + (d & 0xFF00FF);
-            const std::uint32_t oddLanes = ((a >> 8) & 0xFF) + ((b >> 8) & 0xFF) + ((c >> 8) & 0xFF) + ((d >> 8) & 0xFF);
+            const std::uint32_t oddLanes =
+                ((a >> 8) & 0xFF) + ((b >> 8) & 0xFF) + ((c >> 8) & 0xFF) + ((d >> 8) & 0xFF);
             const int blue = ((evenLanes & 0x3FF) + 2) >> 2;
             const int red = (((evenLanes >> 16) & 0x3FF) + 2) >> 2;
             const int green = (static_cast<int>(oddLanes) + 2) >> 2;
@@ -118,35 +111,28 @@ struct VideoFile::State {
     int soundFill = 0;         // sample frames waiting in `sound`
     bool headerWritten = false;
 
-    ~State()
-    {
+    ~State() {
         av_packet_free(&packet);
         av_frame_free(&sound);
         av_frame_free(&picture);
         avcodec_free_context(&audio);
         avcodec_free_context(&video);
-        if (format != nullptr)
-            format->pb = nullptr;
+        if (format != nullptr) format->pb = nullptr;
         avformat_free_context(format);
-        if (io != nullptr)
-            av_freep(&io->buffer);
+        if (io != nullptr) av_freep(&io->buffer);
         avio_context_free(&io);
     }
 
     // Sends a frame (null: end of stream) and writes every packet it gives.
-    bool encode(AVCodecContext* codec, AVStream* stream, AVFrame* frame, std::string& error)
-    {
+    bool encode(AVCodecContext* codec, AVStream* stream, AVFrame* frame, std::string& error) {
         int code = avcodec_send_frame(codec, frame);
         while (code >= 0) {
             code = avcodec_receive_packet(codec, packet);
-            if (code == AVERROR(EAGAIN) || code == AVERROR_EOF)
-                return true;
-            if (code < 0)
-                break;
+            if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) return true;
+            if (code < 0) break;
             // Every picture lasts one frame, the last one too: without it the
             // file would end a frame early.
-            if (codec == video && packet->duration == 0)
-                packet->duration = 1;
+            if (codec == video && packet->duration == 0) packet->duration = 1;
             av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
             packet->stream_index = stream->index;
             code = av_interleaved_write_frame(format, packet);
@@ -155,8 +141,7 @@ struct VideoFile::State {
         return false;
     }
 
-    bool openVideo(const VideoSettings& settings, std::string& error)
-    {
+    bool openVideo(const VideoSettings& settings, std::string& error) {
         const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
         if (codec == nullptr) {
             error = "cannot encode video: this FFmpeg has no libx264";
@@ -177,8 +162,7 @@ struct VideoFile::State {
         video->color_primaries = AVCOL_PRI_SMPTE170M;
         video->color_trc = AVCOL_TRC_SMPTE170M;
         video->color_range = AVCOL_RANGE_MPEG;
-        if (format->oformat->flags & AVFMT_GLOBALHEADER)
-            video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (format->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         // The fastest preset: on two cores with a software GL the encoder must
         // fit in what rendering leaves idle (docs/PERFORMANCE.md).
         av_opt_set(video->priv_data, "preset", "ultrafast", 0);
@@ -203,8 +187,7 @@ struct VideoFile::State {
         return true;
     }
 
-    bool openAudio(const VideoSettings& settings, std::string& error)
-    {
+    bool openAudio(const VideoSettings& settings, std::string& error) {
         const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
         if (codec == nullptr) {
             error = "cannot encode audio: this FFmpeg has no AAC encoder";
@@ -218,8 +201,7 @@ struct VideoFile::State {
         audio->flags |= AV_CODEC_FLAG_BITEXACT;
         const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
         av_channel_layout_copy(&audio->ch_layout, &stereo);
-        if (format->oformat->flags & AVFMT_GLOBALHEADER)
-            audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (format->oformat->flags & AVFMT_GLOBALHEADER) audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         av_opt_set(audio->priv_data, "aac_coder", "fast", 0);
         const int code = avcodec_open2(audio, codec, nullptr);
         if (code < 0) {
@@ -243,10 +225,8 @@ struct VideoFile::State {
     }
 
     // Encodes the waiting samples, a short last frame included.
-    bool flushSound(std::string& error)
-    {
-        if (soundFill == 0)
-            return true;
+    bool flushSound(std::string& error) {
+        if (soundFill == 0) return true;
         sound->nb_samples = soundFill;
         sound->pts = samples;
         samples += soundFill;
@@ -258,8 +238,7 @@ struct VideoFile::State {
 VideoFile::VideoFile() = default;
 VideoFile::~VideoFile() = default;
 
-bool VideoFile::open(int fd, const std::string& path, const VideoSettings& settings, std::string& error)
-{
+bool VideoFile::open(int fd, const std::string& path, const VideoSettings& settings, std::string& error) {
     // Failures come back as results and reach the user as one line; the
     // libraries' own chatter stays off stderr.
     av_log_set_level(AV_LOG_QUIET);
@@ -279,8 +258,7 @@ bool VideoFile::open(int fd, const std::string& path, const VideoSettings& setti
     }
     s.format->pb = s.io;
     s.format->flags |= AVFMT_FLAG_CUSTOM_IO | AVFMT_FLAG_BITEXACT;
-    if (!s.openVideo(settings, error) || !s.openAudio(settings, error))
-        return false;
+    if (!s.openVideo(settings, error) || !s.openAudio(settings, error)) return false;
     s.packet = av_packet_alloc();
 
     AVDictionary* options = nullptr;
@@ -295,8 +273,7 @@ bool VideoFile::open(int fd, const std::string& path, const VideoSettings& setti
     return true;
 }
 
-bool VideoFile::addPicture(const std::uint8_t* bgra, std::string& error)
-{
+bool VideoFile::addPicture(const std::uint8_t* bgra, std::string& error) {
     State& s = *state_;
     if (av_frame_make_writable(s.picture) < 0) {
         error = "cannot encode video: no memory for a picture";
@@ -307,8 +284,7 @@ bool VideoFile::addPicture(const std::uint8_t* bgra, std::string& error)
     return s.encode(s.video, s.videoStream, s.picture, error);
 }
 
-bool VideoFile::addSound(const float* left, const float* right, int count, std::string& error)
-{
+bool VideoFile::addSound(const float* left, const float* right, int count, std::string& error) {
     State& s = *state_;
     while (count > 0) {
         if (s.soundFill == 0 && av_frame_make_writable(s.sound) < 0) {
@@ -323,14 +299,12 @@ bool VideoFile::addSound(const float* left, const float* right, int count, std::
         left += n;
         right += n;
         count -= n;
-        if (s.soundFill == s.audio->frame_size && !s.flushSound(error))
-            return false;
+        if (s.soundFill == s.audio->frame_size && !s.flushSound(error)) return false;
     }
     return true;
 }
 
-bool VideoFile::finish(std::string& error)
-{
+bool VideoFile::finish(std::string& error) {
     State& s = *state_;
     if (!s.flushSound(error) || !s.encode(s.video, s.videoStream, nullptr, error) ||
         !s.encode(s.audio, s.audioStream, nullptr, error))

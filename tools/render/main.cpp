@@ -21,14 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int fail(const std::string& reason)
-{
+int fail(const std::string& reason) {
     std::fprintf(stderr, "vrok-render: %s\n", reason.c_str());
     return 1;
 }
 
-bool makeFolder(std::string& folder, std::string& error)
-{
+bool makeFolder(std::string& folder, std::string& error) {
     std::error_code code;
     fs::create_directories(folder, code);
     if (!fs::is_directory(folder)) {
@@ -39,19 +37,15 @@ bool makeFolder(std::string& folder, std::string& error)
 }
 
 // Paths given relative to where the command runs stay so after --dir.
-bool resolvePaths(RenderOptions& options, std::string& error)
-{
+bool resolvePaths(RenderOptions& options, std::string& error) {
     std::error_code code;
     for (std::string* path : {&options.out, &options.archive, &options.rendererFile, &options.video, &options.frames})
-        if (!path->empty())
-            *path = fs::absolute(*path, code).string();
+        if (!path->empty()) *path = fs::absolute(*path, code).string();
     if (options.times.size() > 1) {
         options.out = options.out.empty() ? fs::current_path(code).string() : options.out;
-        if (!makeFolder(options.out, error))
-            return false;
+        if (!makeFolder(options.out, error)) return false;
     }
-    if (!options.frames.empty() && !makeFolder(options.frames, error))
-        return false;
+    if (!options.frames.empty() && !makeFolder(options.frames, error)) return false;
     if (!options.dir.empty()) {
         fs::current_path(options.dir, code);
         if (code) {
@@ -62,33 +56,28 @@ bool resolvePaths(RenderOptions& options, std::string& error)
     return true;
 }
 
-bool writeRendererFile(const std::string& path)
-{
+bool writeRendererFile(const std::string& path) {
     std::ofstream file(path);
     file << "renderer: " << reinterpret_cast<const char*>(glGetString(GL_RENDERER)) << "\n"
          << "version: " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << "\n";
     return static_cast<bool>(file.flush());
 }
 
-int renderStills(const RenderOptions& options)
-{
+int renderStills(const RenderOptions& options) {
     ShowRenderer show;
     std::string error;
-    if (!show.start(options.width, options.height, error))
-        return error.empty() ? 1 : fail(error);
+    if (!show.start(options.width, options.height, error)) return error.empty() ? 1 : fail(error);
     if (!options.rendererFile.empty() && !writeRendererFile(options.rendererFile))
         return fail("cannot write " + options.rendererFile);
     for (const std::uint32_t t : options.times) {
         show.pass(t);
         const std::string path = framePath(options, t);
-        if (!writePng(path, show.readRgb()))
-            return fail("cannot write " + path);
+        if (!writePng(path, show.readRgb())) return fail("cannot write " + path);
     }
     return 0;
 }
 
-int renderExport(const RenderOptions& options)
-{
+int renderExport(const RenderOptions& options) {
     ExportPlan plan;
     plan.kind = !options.video.empty()    ? ExportPlan::Kind::video
                 : !options.frames.empty() ? ExportPlan::Kind::frames
@@ -102,8 +91,7 @@ int renderExport(const RenderOptions& options)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     holdFreedMemory();
     // A file that outgrows its limit fails its write like a full disk, and
     // is reported and removed, instead of the process being killed.
@@ -118,9 +106,7 @@ int main(int argc, char** argv)
         std::fputs(kRenderUsage, stdout);
         return 0;
     }
-    if (!resolvePaths(options, error))
-        return fail(error);
-    if (!options.archive.empty())
-        setAssetArchive(options.archive.c_str());
+    if (!resolvePaths(options, error)) return fail(error);
+    if (!options.archive.empty()) setAssetArchive(options.archive.c_str());
     return isExport(options) ? renderExport(options) : renderStills(options);
 }

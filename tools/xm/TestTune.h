@@ -8,9 +8,9 @@
 namespace xm {
 
 struct TestTuneShape {
-    int rows = 16;      // per pattern
-    int patterns = 2;   // played once each, in order
-    int speed = 6;      // ticks per row
+    int rows = 16;     // per pattern
+    int patterns = 2;  // played once each, in order
+    int speed = 6;     // ticks per row
     int bpm = 125;
 };
 

@@ -13,7 +13,9 @@ namespace xm {
 // A note: 1 = C-0 ... 96 = B-7, 97 = key off, 0 = none.
 constexpr std::uint8_t kNoNote = 0;
 constexpr std::uint8_t kKeyOff = 97;
-inline std::uint8_t noteNumber(int octave, int semitone) { return static_cast<std::uint8_t>(octave * 12 + semitone + 1); }
+inline std::uint8_t noteNumber(int octave, int semitone) {
+    return static_cast<std::uint8_t>(octave * 12 + semitone + 1);
+}
 
 struct Cell {
     std::uint8_t note = kNoNote;
@@ -74,7 +76,7 @@ struct Module {
     std::string tracker = "Vrok XM writer";
     int channels = 4;  // even, 2..32
     bool linearFrequencies = true;
-    int speed = 6;   // ticks per row
+    int speed = 6;  // ticks per row
     int bpm = 120;
     int restart = 0;
     std::vector<std::uint8_t> order;  // pattern numbers

@@ -45,18 +45,30 @@ float grad2(int x, int y, std::uint32_t seed, float dx, float dy) {
 float grad3(int x, int y, int z, std::uint32_t seed, float dx, float dy, float dz) {
     // One of the twelve edge directions of a cube.
     switch (hashInts(x, y, z, seed) % 12u) {
-        case 0: return dx + dy;
-        case 1: return -dx + dy;
-        case 2: return dx - dy;
-        case 3: return -dx - dy;
-        case 4: return dx + dz;
-        case 5: return -dx + dz;
-        case 6: return dx - dz;
-        case 7: return -dx - dz;
-        case 8: return dy + dz;
-        case 9: return -dy + dz;
-        case 10: return dy - dz;
-        default: return -dy - dz;
+    case 0:
+        return dx + dy;
+    case 1:
+        return -dx + dy;
+    case 2:
+        return dx - dy;
+    case 3:
+        return -dx - dy;
+    case 4:
+        return dx + dz;
+    case 5:
+        return -dx + dz;
+    case 6:
+        return dx - dz;
+    case 7:
+        return -dx - dz;
+    case 8:
+        return dy + dz;
+    case 9:
+        return -dy + dz;
+    case 10:
+        return dy - dz;
+    default:
+        return -dy - dz;
     }
 }
 
@@ -82,7 +94,8 @@ float noise3(float x, float y, float z, std::uint32_t seed) {
     float layers[2];
     for (int k = 0; k < 2; ++k) {
         const float gz = dz - static_cast<float>(k);
-        const float a = lerp(grad3(ix, iy, iz + k, seed, dx, dy, gz), grad3(ix + 1, iy, iz + k, seed, dx - 1, dy, gz), u);
+        const float a =
+            lerp(grad3(ix, iy, iz + k, seed, dx, dy, gz), grad3(ix + 1, iy, iz + k, seed, dx - 1, dy, gz), u);
         const float b = lerp(grad3(ix, iy + 1, iz + k, seed, dx, dy - 1, gz),
                              grad3(ix + 1, iy + 1, iz + k, seed, dx - 1, dy - 1, gz), u);
         layers[k] = lerp(a, b, v);
@@ -105,7 +118,8 @@ float fbm2(float x, float y, int octaves, std::uint32_t seed, int period, float 
 float fbm3(float x, float y, float z, int octaves, std::uint32_t seed, float gain) {
     float sum = 0.0f, amplitude = 1.0f, total = 0.0f, frequency = 1.0f;
     for (int i = 0; i < octaves; ++i) {
-        sum += amplitude * noise3(x * frequency, y * frequency, z * frequency, seed + static_cast<std::uint32_t>(i) * 101u);
+        sum += amplitude *
+               noise3(x * frequency, y * frequency, z * frequency, seed + static_cast<std::uint32_t>(i) * 101u);
         total += amplitude;
         amplitude *= gain;
         frequency *= 2.0f;

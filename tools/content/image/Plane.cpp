@@ -89,7 +89,8 @@ void Image::addLight(int x, int y, const Rgb& c, float amount) {
 }
 
 void Image::paint(const Plane& mask, const Rgb& colour, float opacity) {
-    paintWith(mask, [&](int, int) { return colour; }, opacity);
+    paintWith(
+        mask, [&](int, int) { return colour; }, opacity);
 }
 
 void Image::glow(const Plane& mask, const Rgb& colour, float amount) {
@@ -124,7 +125,8 @@ void boxLine(float* line, int n, int stride, int radius, std::vector<float>& scr
 void blurValues(std::vector<float>& v, int width, int height, float sigma) {
     if (sigma <= 0.0f) return;
     // Three boxes whose variances add up to sigma squared.
-    const int radius = std::max(1, static_cast<int>(std::lround((std::sqrt(4.0f * sigma * sigma + 1.0f) - 1.0f) / 2.0f)));
+    const int radius =
+        std::max(1, static_cast<int>(std::lround((std::sqrt(4.0f * sigma * sigma + 1.0f) - 1.0f) / 2.0f)));
     std::vector<float> scratch;
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < height; ++y) boxLine(&v[static_cast<std::size_t>(y) * width], width, 1, radius, scratch);

@@ -74,8 +74,9 @@ public:
     void fill(F&& colourAt) {
         for (int y = 0; y < height_; ++y) {
             for (int x = 0; x < width_; ++x) {
-                set(x, y, colourAt((static_cast<float>(x) + 0.5f) / static_cast<float>(width_),
-                                   (static_cast<float>(y) + 0.5f) / static_cast<float>(height_)));
+                set(x, y,
+                    colourAt((static_cast<float>(x) + 0.5f) / static_cast<float>(width_),
+                             (static_cast<float>(y) + 0.5f) / static_cast<float>(height_)));
             }
         }
     }

@@ -7,9 +7,7 @@ namespace content {
 
 float coverage(float distance, float soft) { return clamp01(0.5f - distance / soft); }
 
-float discDistance(Point p, Point centre, float radius) {
-    return std::hypot(p.x - centre.x, p.y - centre.y) - radius;
-}
+float discDistance(Point p, Point centre, float radius) { return std::hypot(p.x - centre.x, p.y - centre.y) - radius; }
 
 namespace {
 
@@ -62,25 +60,28 @@ float polygonDistance(Point p, const std::vector<Point>& v) {
 }
 
 void drawDisc(Plane& plane, Point c, float radius, float soft) {
-    stamp(plane, c.x - radius, c.y - radius, c.x + radius, c.y + radius,
-          [&](Point p) { return discDistance(p, c, radius); }, soft);
+    stamp(
+        plane, c.x - radius, c.y - radius, c.x + radius, c.y + radius,
+        [&](Point p) { return discDistance(p, c, radius); }, soft);
 }
 
 void drawEllipse(Plane& plane, Point c, float rx, float ry, float angle, float soft) {
     const float r = std::max(rx, ry);
-    stamp(plane, c.x - r, c.y - r, c.x + r, c.y + r, [&](Point p) { return ellipseDistance(p, c, rx, ry, angle); },
-          soft);
+    stamp(
+        plane, c.x - r, c.y - r, c.x + r, c.y + r, [&](Point p) { return ellipseDistance(p, c, rx, ry, angle); }, soft);
 }
 
 void drawBox(Plane& plane, Point c, float hw, float hh, float cornerRadius, float angle, float soft) {
     const float r = std::hypot(hw, hh);
-    stamp(plane, c.x - r, c.y - r, c.x + r, c.y + r,
-          [&](Point p) { return boxDistance(p, c, hw, hh, cornerRadius, angle); }, soft);
+    stamp(
+        plane, c.x - r, c.y - r, c.x + r, c.y + r,
+        [&](Point p) { return boxDistance(p, c, hw, hh, cornerRadius, angle); }, soft);
 }
 
 void drawSegment(Plane& plane, Point a, Point b, float radius, float soft) {
-    stamp(plane, std::min(a.x, b.x) - radius, std::min(a.y, b.y) - radius, std::max(a.x, b.x) + radius,
-          std::max(a.y, b.y) + radius, [&](Point p) { return segmentDistance(p, a, b, radius); }, soft);
+    stamp(
+        plane, std::min(a.x, b.x) - radius, std::min(a.y, b.y) - radius, std::max(a.x, b.x) + radius,
+        std::max(a.y, b.y) + radius, [&](Point p) { return segmentDistance(p, a, b, radius); }, soft);
 }
 
 void drawPolygon(Plane& plane, const std::vector<Point>& corners, float soft) {
@@ -89,7 +90,8 @@ void drawPolygon(Plane& plane, const std::vector<Point>& corners, float soft) {
     for (const Point& c : corners) {
         x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
     }
-    stamp(plane, x0, y0, x1, y1, [&](Point p) { return polygonDistance(p, corners); }, soft);
+    stamp(
+        plane, x0, y0, x1, y1, [&](Point p) { return polygonDistance(p, corners); }, soft);
 }
 
 std::vector<Point> starCorners(Point centre, float outer, float inner, int points, float angle) {

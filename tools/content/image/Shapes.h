@@ -32,7 +32,8 @@ void stamp(Plane& plane, float x0, float y0, float x1, float y1, F&& distanceAt,
     const int ix1 = static_cast<int>(x1) + 2, iy1 = static_cast<int>(y1) + 2;
     for (int y = iy0 < 0 ? 0 : iy0; y <= iy1 && y < plane.height(); ++y) {
         for (int x = ix0 < 0 ? 0 : ix0; x <= ix1 && x < plane.width(); ++x) {
-            const float c = coverage(distanceAt(Point{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}), soft);
+            const float c =
+                coverage(distanceAt(Point{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}), soft);
             if (c > plane.at(x, y)) plane.at(x, y) = c;
         }
     }

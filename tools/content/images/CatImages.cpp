@@ -54,7 +54,8 @@ Image makeCatSkin() {
         const float a = t.a, b = t.b;
         const Vec3 d = direction(a, b);
         Rgb c = kFur;
-        if (d.z > 0.25f) c = mix(c, kStripe, stripes(d.x * 28.0f + 1.6f, d.z * 3.0f, 0xCA8) * smoothstep(0.25f, 0.6f, d.z));
+        if (d.z > 0.25f)
+            c = mix(c, kStripe, stripes(d.x * 28.0f + 1.6f, d.z * 3.0f, 0xCA8) * smoothstep(0.25f, 0.6f, d.z));
         c = mix(c, kWhite, smoothstep(-0.05f, -0.3f, d.z) * smoothstep(-0.3f, -0.7f, d.y));
         for (const float side : {-1.0f, 1.0f}) {
             const Rgb e = eye(d, side);
@@ -73,7 +74,9 @@ Image makeCatSkin() {
         return c;
     });
     paintRegion(image, cat::kPaw, [](RegionTexel t) {
-        const float b = t.b; return scale(kWhite, 1.0f - 0.25f * b); });
+        const float b = t.b;
+        return scale(kWhite, 1.0f - 0.25f * b);
+    });
     paintRegion(image, cat::kLimb, [](RegionTexel t) {
         const float a = t.a, b = t.b;
         return mix(kFur, kStripe, stripes(b * 24.0f, a * 4.0f, 0xCA9) * 0.5f);
@@ -85,7 +88,9 @@ Image makeCatSkin() {
         return mix(c, kStripe, smoothstep(0.85f, 0.95f, b));
     });
     paintRegion(image, cat::kEarOuter, [](RegionTexel t) {
-        const float b = t.b; return scale(kFur, 0.8f + 0.3f * b); });
+        const float b = t.b;
+        return scale(kFur, 0.8f + 0.3f * b);
+    });
     paintRegion(image, cat::kEarInner, [](RegionTexel t) {
         const float a = t.a, b = t.b;
         return mix(kPink, hex(0xFFD0DC), smoothstep(0.4f, 0.0f, std::fabs(a - 0.5f)) * b);

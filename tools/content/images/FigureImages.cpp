@@ -18,7 +18,8 @@ void paintFacade(Image& image, const TexelBox& box, Rgb wall, Rgb lit, std::uint
         const int col = bx / static_cast<int>(city::kWindowPitch), row = by / static_cast<int>(city::kWindowPitch);
         const float fx = static_cast<float>(bx % static_cast<int>(city::kWindowPitch));
         const float fy = static_cast<float>(by % static_cast<int>(city::kWindowPitch));
-        Rgb c = scale(wall, 0.9f + 0.1f * noise2(static_cast<float>(bx) * 0.1f, static_cast<float>(by) * 0.1f, seed, 0));
+        Rgb c =
+            scale(wall, 0.9f + 0.1f * noise2(static_cast<float>(bx) * 0.1f, static_cast<float>(by) * 0.1f, seed, 0));
         const bool window = bands ? (fy >= 6 && fy < 14) : (fx >= 5 && fx < 15 && fy >= 5 && fy < 16);
         if (window && row >= 1) {
             const std::uint32_t h = hashInts(bands ? 0 : col, row, 0, seed);

@@ -32,12 +32,25 @@ void addMotif(Image& image, const CardStyle& s) {
         const Point p{rng.uniform(40, 472), rng.uniform(40, 472)};
         const float r = rng.uniform(8, 22);
         switch (s.motif) {
-            case 0: drawDisc(m, p, r * 0.6f, 6.0f); break;
-            case 1: drawSegment(m, p, {p.x + 3 * r, p.y - r * 0.4f}, 3.0f); break;
-            case 2: drawBox(m, p, r * 0.5f, r * 0.5f, 0.0f); break;
-            case 3: drawSegment(m, p, {p.x - 4 * r, p.y - 2 * r}, r * 0.18f, 8.0f); drawDisc(m, p, r * 0.35f); break;
-            case 4: drawDisc(m, p, r * 0.7f); break;
-            default: drawBox(m, p, r * 0.5f, r * 0.5f, 0.0f, 0.7853982f); break;
+        case 0:
+            drawDisc(m, p, r * 0.6f, 6.0f);
+            break;
+        case 1:
+            drawSegment(m, p, {p.x + 3 * r, p.y - r * 0.4f}, 3.0f);
+            break;
+        case 2:
+            drawBox(m, p, r * 0.5f, r * 0.5f, 0.0f);
+            break;
+        case 3:
+            drawSegment(m, p, {p.x - 4 * r, p.y - 2 * r}, r * 0.18f, 8.0f);
+            drawDisc(m, p, r * 0.35f);
+            break;
+        case 4:
+            drawDisc(m, p, r * 0.7f);
+            break;
+        default:
+            drawBox(m, p, r * 0.5f, r * 0.5f, 0.0f, 0.7853982f);
+            break;
         }
     }
     image.paint(m, mix(s.top, hex(0xFFFFFF), 0.35f), 0.45f);

@@ -9,7 +9,6 @@
 
 namespace content {
 
-
 Image makeLogo() {
     constexpr int kEdge = 512;
     Image image(kEdge, kEdge);
@@ -24,7 +23,9 @@ Image makeLogo() {
     image.paintWith(planet, [](int x, int y) {
         const float s = (static_cast<float>(x) - 256.0f) * 0.7f + (static_cast<float>(y) - 170.0f);
         const float f = s / 38.0f - std::floor(s / 38.0f);
-        const float shade = 1.0f - 0.45f * smoothstep(40.0f, 100.0f, std::hypot(static_cast<float>(x) - 226.0f, static_cast<float>(y) - 140.0f));
+        const float shade =
+            1.0f - 0.45f * smoothstep(40.0f, 100.0f,
+                                      std::hypot(static_cast<float>(x) - 226.0f, static_cast<float>(y) - 140.0f));
         return scale(f < 0.5f ? hex(0xFF6FAE) : hex(0xFFE0EE), shade);
     });
     Plane ring(kEdge, kEdge), ringHole(kEdge, kEdge);
@@ -61,10 +62,12 @@ Image makeTextCard() {
     Image image(kEdge, kEdge);
     image.fill([](float, float v) { return mix(hex(0x1E1238), hex(0x0A0618), v); });
     const Font font(fonts::kGothicBook);
-    const char* lines[] = {"three little worlds", "turning in the night:", "a palm, a city, a cat,", "and a sky full of stars.",
-                           "", "sit back and enjoy the ride"};
+    const char* lines[] = {
+        "three little worlds",        "turning in the night:", "a palm, a city, a cat,", "and a sky full of stars.", "",
+        "sit back and enjoy the ride"};
     Plane text(kEdge, kEdge);
-    for (int i = 0; i < 6; ++i) font.drawCentred(text, lines[i], 30.0f, 256, 130.0f + 50.0f * static_cast<float>(i), 2.0f);
+    for (int i = 0; i < 6; ++i)
+        font.drawCentred(text, lines[i], 30.0f, 256, 130.0f + 50.0f * static_cast<float>(i), 2.0f);
     image.paint(text, hex(0xF0E6FF));
     image.darken(edgeFade(kEdge, kEdge, 1.0f, 12.0f));
     return image;
@@ -94,7 +97,8 @@ Image makeIcon() {
         const float s = (static_cast<float>(x) - 128.0f) * 0.7f + (static_cast<float>(y) - 124.0f);
         const float f = s / 26.0f - std::floor(s / 26.0f);
         const float shade =
-            1.0f - 0.45f * smoothstep(25.0f, 70.0f, std::hypot(static_cast<float>(x) - 108.0f, static_cast<float>(y) - 104.0f));
+            1.0f - 0.45f * smoothstep(25.0f, 70.0f,
+                                      std::hypot(static_cast<float>(x) - 108.0f, static_cast<float>(y) - 104.0f));
         return scale(f < 0.5f ? hex(0xFF6FAE) : hex(0xFFE0EE), shade);
     });
     Plane ring(kEdge, kEdge), ringHole(kEdge, kEdge);

@@ -12,7 +12,8 @@ Plane edgeFade(int width, int height, float margin, float ramp) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-            const float d = std::min(std::min(fx, static_cast<float>(width) - fx), std::min(fy, static_cast<float>(height) - fy));
+            const float d =
+                std::min(std::min(fx, static_cast<float>(width) - fx), std::min(fy, static_cast<float>(height) - fy));
             p.at(x, y) = smoothstep(margin, margin + ramp, d);
         }
     }
@@ -43,7 +44,8 @@ void addGlint(Image& image, float x, float y, float size, const Rgb& colour, flo
     for (int py = static_cast<int>(y) - r; py <= static_cast<int>(y) + r; ++py) {
         for (int px = static_cast<int>(x) - r; px <= static_cast<int>(x) + r; ++px) {
             if (px < 0 || py < 0 || px >= image.width() || py >= image.height()) continue;
-            const float dx = std::fabs(static_cast<float>(px) + 0.5f - x), dy = std::fabs(static_cast<float>(py) + 0.5f - y);
+            const float dx = std::fabs(static_cast<float>(px) + 0.5f - x),
+                        dy = std::fabs(static_cast<float>(py) + 0.5f - y);
             const float core = std::exp(-(dx * dx + dy * dy) / (0.08f * size * size));
             const float rays = std::exp(-dy * dy / 0.9f) * std::max(0.0f, 1.0f - dx / size) +
                                std::exp(-dx * dx / 0.9f) * std::max(0.0f, 1.0f - dy / size);

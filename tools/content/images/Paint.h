@@ -43,7 +43,8 @@ void paintRegion(Image& image, const TexelBox& box, F&& colourAt) {
     const int w = static_cast<int>(box.x1 - box.x0), h = static_cast<int>(box.y1 - box.y0);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const RegionTexel t{x, y, static_cast<float>(x) / static_cast<float>(w - 1), static_cast<float>(y) / static_cast<float>(h - 1)};
+            const RegionTexel t{x, y, static_cast<float>(x) / static_cast<float>(w - 1),
+                                static_cast<float>(y) / static_cast<float>(h - 1)};
             image.set(static_cast<int>(box.x0) + x, static_cast<int>(box.y0) + y, colourAt(t));
         }
     }

@@ -33,10 +33,14 @@ Image makePlanetTropical() {
         const float clouds = smoothstep(0.08f, 0.32f, fbm3(p.x * 3.0f + 7.0f, p.y * 6.0f, p.z * 3.0f, 4, 0xC10D));
         Rgb c;
         if (h < 0.0f) {
-            c = gradient({{-0.4f, hex(0x0A3A8C)}, {-0.12f, hex(0x1270C2)}, {-0.03f, hex(0x1DB4CC)}, {0.0f, hex(0x6FE6D6)}}, h);
+            c = gradient(
+                {{-0.4f, hex(0x0A3A8C)}, {-0.12f, hex(0x1270C2)}, {-0.03f, hex(0x1DB4CC)}, {0.0f, hex(0x6FE6D6)}}, h);
         } else {
             const float grain = 0.5f + 0.5f * noise3(p.x * 30.0f, p.y * 30.0f, p.z * 30.0f, 0x6A11);
-            c = gradient({{0.0f, hex(0xF3DFA2)}, {0.05f, hex(0xE8CF86)}, {0.08f, hex(0x58B947)}, {0.3f, hex(0x2E8B3A)},
+            c = gradient({{0.0f, hex(0xF3DFA2)},
+                          {0.05f, hex(0xE8CF86)},
+                          {0.08f, hex(0x58B947)},
+                          {0.3f, hex(0x2E8B3A)},
                           {0.5f, hex(0x1E6B35)}},
                          h);
             c = scale(c, 0.85f + 0.3f * grain);
@@ -52,8 +56,9 @@ Image makePlanetUrban() {
                            normalized({0.7f, 0.2f, -0.8f})};
     return paintSphere([&](Vec3 p) {
         const float land = fbm3(p.x * 1.8f, p.y * 1.8f, p.z * 1.8f, 4, 0x0CB5) + 0.15f;
-        const float density = smoothstep(0.0f, 0.45f, fbm3(p.x * 3.5f + 4.0f, p.y * 3.5f, p.z * 3.5f, 4, 0xBA4C) + 0.1f) *
-                              smoothstep(0.0f, 0.05f, land);
+        const float density =
+            smoothstep(0.0f, 0.45f, fbm3(p.x * 3.5f + 4.0f, p.y * 3.5f, p.z * 3.5f, 4, 0xBA4C) + 0.1f) *
+            smoothstep(0.0f, 0.05f, land);
         Rgb c = land < 0.0f ? mix(hex(0x10184A), hex(0x1E2E70), smoothstep(-0.3f, 0.0f, land))
                             : mix(hex(0x3E3766), hex(0x524880), 0.5f + 0.5f * noise3(p.x * 9, p.y * 9, p.z * 9, 0x2B));
         c = add(c, scale(hex(0xFF8A3A), 0.6f * density * density));
@@ -68,7 +73,8 @@ Image makePlanetUrban() {
 
 Image makePlanetCandy() {
     return paintSphere([](Vec3 p) {
-        const float swirl = std::atan2(p.z, p.x) * 3.0f + p.y * 7.0f + 1.5f * fbm3(p.x * 2.0f, p.y * 2.0f, p.z * 2.0f, 3, 0x5C1);
+        const float swirl =
+            std::atan2(p.z, p.x) * 3.0f + p.y * 7.0f + 1.5f * fbm3(p.x * 2.0f, p.y * 2.0f, p.z * 2.0f, 3, 0x5C1);
         const float stripe = smoothstep(-0.15f, 0.15f, std::sin(swirl));
         Rgb c = mix(hex(0xFF7EB9), hex(0xFFC2DD), stripe);
         // Sprinkles: a few bright dots in festive colours.

@@ -81,16 +81,19 @@ Image makeAurora() {
     Image image(kEdge, kEdge);
     for (int y = 0; y < kEdge; ++y) {
         for (int x = 0; x < kEdge; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / kEdge - 0.5f, dy = (static_cast<float>(y) + 0.5f) / kEdge - 0.5f;
+            const float dx = (static_cast<float>(x) + 0.5f) / kEdge - 0.5f,
+                        dy = (static_cast<float>(y) + 0.5f) / kEdge - 0.5f;
             const float r = std::hypot(dx, dy), angle = std::atan2(dy, dx);
             const float swirl = angle + 2.2f * r;
             // Noise read on a circle around the centre, so it has no seam.
             const float cx = std::cos(swirl) * 2.0f, cy = std::sin(swirl) * 2.0f;
             const float curtain = 0.5f + 0.5f * fbm3(cx, cy, r * 6.0f, 4, 0xA0A);
-            const float rays = std::pow(0.5f + 0.5f * std::sin(swirl * 9.0f + 3.0f * fbm3(cx * 0.5f, cy * 0.5f, r * 5.0f, 3, 0xA0B)), 3.0f);
+            const float rays = std::pow(
+                0.5f + 0.5f * std::sin(swirl * 9.0f + 3.0f * fbm3(cx * 0.5f, cy * 0.5f, r * 5.0f, 3, 0xA0B)), 3.0f);
             const float band = std::exp(-std::pow((r - 0.16f) / 0.09f, 2.0f));
             Rgb c = mix(hex(0x0A1030), hex(0x04061A), smoothstep(0.0f, 0.5f, r));
-            const Rgb light = gradient({{0.0f, hex(0x9BFFB0)}, {0.12f, hex(0x3FE0A0)}, {0.22f, hex(0x2FB8C8)}, {0.32f, hex(0xB05FE0)}}, r);
+            const Rgb light = gradient(
+                {{0.0f, hex(0x9BFFB0)}, {0.12f, hex(0x3FE0A0)}, {0.22f, hex(0x2FB8C8)}, {0.32f, hex(0xB05FE0)}}, r);
             c = add(c, scale(light, (0.25f + 0.9f * rays * curtain) * (0.35f + band)));
             c = add(c, scale(hex(0xFFFFFF), 0.25f * std::exp(-r * r / 0.0025f)));
             image.set(x, y, c);

@@ -42,9 +42,8 @@ Rgb wordColour(float t) {
 void paintName(Image& image, const NameMasks& m, float brightness) {
     image.paint(m.rim, scale(hex(0x7A1248), brightness));
     const float span = m.wordBottom - m.wordTop;
-    image.paintWith(m.word, [&](int, int y) {
-        return scale(wordColour((static_cast<float>(y) - m.wordTop) / span), brightness);
-    });
+    image.paintWith(
+        m.word, [&](int, int y) { return scale(wordColour((static_cast<float>(y) - m.wordTop) / span), brightness); });
     // A thin bright line along the upper inside of each letter.
     Plane shine(kEdge, kEdge);
     for (int y = 4; y < kEdge; ++y) {

@@ -91,11 +91,9 @@ std::string formatNumber(float value) {
 }
 
 std::string MeshBuilder::toText() const {
-    std::string t = "1\nMesh\nVCount " + std::to_string(positions_.size()) + "\nFCount " + std::to_string(faces_.size()) +
-                    "\nVList\n";
-    const auto vec = [&](Vec3 v) {
-        t += formatNumber(v.x) + ' ' + formatNumber(v.y) + ' ' + formatNumber(v.z) + '\n';
-    };
+    std::string t = "1\nMesh\nVCount " + std::to_string(positions_.size()) + "\nFCount " +
+                    std::to_string(faces_.size()) + "\nVList\n";
+    const auto vec = [&](Vec3 v) { t += formatNumber(v.x) + ' ' + formatNumber(v.y) + ' ' + formatNumber(v.z) + '\n'; };
     for (const Vec3& p : positions_) vec(p);
     t += "NList\n";
     for (const Vec3& n : normals_) vec(n);

@@ -54,15 +54,18 @@ void addLathe(MeshBuilder& m, Vec3 base, const std::vector<ProfilePoint>& profil
         const float f = (1.0f - b) * static_cast<float>(rows);
         const int i = std::min(rows - 1, static_cast<int>(f));
         const float k = f - static_cast<float>(i);
-        const float h = profile[static_cast<std::size_t>(i)].height * (1 - k) + profile[static_cast<std::size_t>(i + 1)].height * k;
+        const float h =
+            profile[static_cast<std::size_t>(i)].height * (1 - k) + profile[static_cast<std::size_t>(i + 1)].height * k;
         const float r = onAxis ? 0.0f
-                               : profile[static_cast<std::size_t>(i)].radius * (1 - k) + profile[static_cast<std::size_t>(i + 1)].radius * k;
+                               : profile[static_cast<std::size_t>(i)].radius * (1 - k) +
+                                     profile[static_cast<std::size_t>(i + 1)].radius * k;
         const float phi = a * kTwoPi;
         return base + Vec3{-std::sin(phi) * r * squash.x, std::cos(phi) * r * squash.y, h * squash.z};
     };
     // Inside: a point of the axis away from the ends, so flat ends look out along it.
-    addSurface(m, cols, rows, uv, [=](float a, float b) { return point(a, b, false); },
-               [=](float a, float b) { return point(a, std::clamp(b, 0.2f, 0.8f), true); });
+    addSurface(
+        m, cols, rows, uv, [=](float a, float b) { return point(a, b, false); },
+        [=](float a, float b) { return point(a, std::clamp(b, 0.2f, 0.8f), true); });
 }
 
 void addTube(MeshBuilder& m, const std::vector<Vec3>& path, const std::vector<float>& radii, int cols, UvRect uv) {
@@ -71,7 +74,8 @@ void addTube(MeshBuilder& m, const std::vector<Vec3>& path, const std::vector<fl
     std::vector<Vec3> side(static_cast<std::size_t>(n)), up(static_cast<std::size_t>(n));
     Vec3 previousSide{1, 0, 0};
     for (int i = 0; i < n; ++i) {
-        const Vec3 t = normalized(path[static_cast<std::size_t>(std::min(i + 1, n - 1))] - path[static_cast<std::size_t>(std::max(i - 1, 0))]);
+        const Vec3 t = normalized(path[static_cast<std::size_t>(std::min(i + 1, n - 1))] -
+                                  path[static_cast<std::size_t>(std::max(i - 1, 0))]);
         Vec3 s = normalized(previousSide - t * dot(previousSide, t));
         if (length(s) < 0.5f) s = normalized(cross(t, Vec3{0, 0, 1}));
         side[static_cast<std::size_t>(i)] = s;
@@ -92,14 +96,15 @@ void addTube(MeshBuilder& m, const std::vector<Vec3>& path, const std::vector<fl
         const float phi = a * kTwoPi;
         return c + s * (std::cos(phi) * r) + u * (std::sin(phi) * r);
     };
-    addSurface(m, cols, (n - 1) * 2, uv, [=](float a, float b) { return point(a, b, false); },
-               [=](float a, float b) { return point(a, std::clamp(b, 0.15f, 0.85f), true); });
+    addSurface(
+        m, cols, (n - 1) * 2, uv, [=](float a, float b) { return point(a, b, false); },
+        [=](float a, float b) { return point(a, std::clamp(b, 0.15f, 0.85f), true); });
 }
 
 void addBox(MeshBuilder& m, Vec3 base, Vec3 size, const BoxSkin& skin) {
     const Vec3 h{size.x / 2, size.y / 2, size.z};
-    const Vec3 c[8] = {base + Vec3{-h.x, -h.y, 0},   base + Vec3{h.x, -h.y, 0},   base + Vec3{h.x, h.y, 0},
-                       base + Vec3{-h.x, h.y, 0},    base + Vec3{-h.x, -h.y, h.z}, base + Vec3{h.x, -h.y, h.z},
+    const Vec3 c[8] = {base + Vec3{-h.x, -h.y, 0}, base + Vec3{h.x, -h.y, 0},    base + Vec3{h.x, h.y, 0},
+                       base + Vec3{-h.x, h.y, 0},  base + Vec3{-h.x, -h.y, h.z}, base + Vec3{h.x, -h.y, h.z},
                        base + Vec3{h.x, h.y, h.z}, base + Vec3{-h.x, h.y, h.z}};
     // Sides: bottom-left, bottom-right, top-right, top-left corners, going around.
     const int sides[4][4] = {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
@@ -115,8 +120,8 @@ void addBox(MeshBuilder& m, Vec3 base, Vec3 size, const BoxSkin& skin) {
     }
     int top[4], bottom[4];
     for (int k = 0; k < 4; ++k) top[k] = m.addVertex(c[4 + k], Vec3{0, 0, 1});
-    m.addQuad({top[0], skin.top.u0, skin.top.v1}, {top[1], skin.top.u1, skin.top.v1}, {top[2], skin.top.u1, skin.top.v0},
-              {top[3], skin.top.u0, skin.top.v0});
+    m.addQuad({top[0], skin.top.u0, skin.top.v1}, {top[1], skin.top.u1, skin.top.v1},
+              {top[2], skin.top.u1, skin.top.v0}, {top[3], skin.top.u0, skin.top.v0});
     // Closed underneath too, so the box is a solid (the base is never seen).
     for (int k = 0; k < 4; ++k) bottom[k] = m.addVertex(c[k], Vec3{0, 0, -1});
     m.addQuad({bottom[0], skin.top.u0, skin.top.v0}, {bottom[1], skin.top.u0, skin.top.v0},

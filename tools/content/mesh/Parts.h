@@ -25,8 +25,7 @@ void addEllipsoid(MeshBuilder& m, Vec3 centre, Vec3 radii, int cols, int rows, U
 struct ProfilePoint {
     float height, radius;
 };
-void addLathe(MeshBuilder& m, Vec3 base, const std::vector<ProfilePoint>& profile, Vec3 squash, int cols,
-              UvRect uv);
+void addLathe(MeshBuilder& m, Vec3 base, const std::vector<ProfilePoint>& profile, Vec3 squash, int cols, UvRect uv);
 
 // A tube along a path of points with a radius at each; the ends are closed
 // to points. a runs around the tube, b along the path.

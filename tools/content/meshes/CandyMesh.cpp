@@ -49,7 +49,9 @@ MeshBuilder makeCandyMesh() {
             return Vec3{side * (0.5f + 0.45f * b), std::cos(around) * r, std::sin(around) * r * side};
         };
         // Inside: the axis no further out than the fan's middle, so the flat tip looks outwards.
-        const SurfaceFn endAxis = [=](float, float b) { return Vec3{side * (0.5f + 0.45f * std::fmin(b, 0.5f)), 0, 0}; };
+        const SurfaceFn endAxis = [=](float, float b) {
+            return Vec3{side * (0.5f + 0.45f * std::fmin(b, 0.5f)), 0, 0};
+        };
         addSurface(m, 40, 20, box(candy::kWrapper), end, endAxis);
     }
     return m;

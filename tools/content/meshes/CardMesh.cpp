@@ -13,8 +13,10 @@ MeshBuilder makeCardMesh() {
     const UvRect pic = insetHalfTexel({0, 0, 1, 1}, card::kEdge);
     for (const float side : {1.0f, -1.0f}) {
         const Vec3 n{0, 0, side};
-        const int tl = m.addVertex({-kHalf, kHalf, side * kDepth}, n), tr = m.addVertex({kHalf, kHalf, side * kDepth}, n);
-        const int bl = m.addVertex({-kHalf, -kHalf, side * kDepth}, n), br = m.addVertex({kHalf, -kHalf, side * kDepth}, n);
+        const int tl = m.addVertex({-kHalf, kHalf, side * kDepth}, n),
+                  tr = m.addVertex({kHalf, kHalf, side * kDepth}, n);
+        const int bl = m.addVertex({-kHalf, -kHalf, side * kDepth}, n),
+                  br = m.addVertex({kHalf, -kHalf, side * kDepth}, n);
         // Front: the top edge at v0. Back: upside down, so it reads after a flip about X.
         const float top = side > 0 ? pic.v0 : pic.v1, bottom = side > 0 ? pic.v1 : pic.v0;
         m.addQuad({bl, pic.u0, bottom}, {br, pic.u1, bottom}, {tr, pic.u1, top}, {tl, pic.u0, top});

@@ -36,7 +36,12 @@ void addEar(MeshBuilder& m, float side) {
 MeshBuilder makeCatMesh() {
     MeshBuilder m;
     addLathe(m, {0, 0.03f, 0},
-             {{0.0f, 0.0f}, {0.004f, 0.10f}, {0.05f, 0.135f}, {0.12f, 0.138f}, {0.2f, 0.112f}, {0.27f, 0.08f},
+             {{0.0f, 0.0f},
+              {0.004f, 0.10f},
+              {0.05f, 0.135f},
+              {0.12f, 0.138f},
+              {0.2f, 0.112f},
+              {0.27f, 0.08f},
               {0.32f, 0.0f}},
              {1.0f, 1.1f, 1.0f}, 16, box(cat::kBody));
     for (const float side : {-1.0f, 1.0f}) {
@@ -49,7 +54,12 @@ MeshBuilder makeCatMesh() {
     const Vec3 head{cat::kHeadCentre[0], cat::kHeadCentre[1], cat::kHeadCentre[2]};
     addEllipsoid(m, head, {cat::kHeadRadii[0], cat::kHeadRadii[1], cat::kHeadRadii[2]}, 16, 10, box(cat::kHead));
     addEllipsoid(m, head + Vec3{0, -0.085f, -0.032f}, {0.05f, 0.03f, 0.034f}, 10, 6, box(cat::kMuzzle));
-    addTube(m, {{0.0f, 0.17f, 0.03f}, {0.12f, 0.14f, 0.025f}, {0.18f, 0.03f, 0.02f}, {0.16f, -0.08f, 0.03f}, {0.1f, -0.14f, 0.05f}},
+    addTube(m,
+            {{0.0f, 0.17f, 0.03f},
+             {0.12f, 0.14f, 0.025f},
+             {0.18f, 0.03f, 0.02f},
+             {0.16f, -0.08f, 0.03f},
+             {0.1f, -0.14f, 0.05f}},
             {0.03f, 0.028f, 0.026f, 0.024f, 0.02f}, 8, box(cat::kTail));
 
     MeshBuilder placed;

@@ -18,9 +18,7 @@ constexpr float kGroundRadius = 1.012f;
 UvRect box(const TexelBox& b) { return insetHalfTexel(texelRect(b.x0, b.y0, b.x1, b.y1, city::kEdge), city::kEdge); }
 
 // Height of the planet's surface (plus the plaza) below the point (x, y).
-float groundAt(float x, float y) {
-    return kPlanetCentre.z + std::sqrt(kGroundRadius * kGroundRadius - x * x - y * y);
-}
+float groundAt(float x, float y) { return kPlanetCentre.z + std::sqrt(kGroundRadius * kGroundRadius - x * x - y * y); }
 
 struct Building {
     float x, y, w, d, h;
@@ -45,25 +43,28 @@ MeshBuilder makeCityMesh() {
     addSurface(m, 24, 1, box(city::kGround), edge, [top](float a, float) { return top(a, 0.0f) + Vec3{0, 0, -0.02f}; });
 
     const Building blocks[] = {
-        {-0.02f, 0.02f, 0.11f, 0.11f, 0.50f, &city::kFacadeTeal},   {0.13f, 0.05f, 0.10f, 0.12f, 0.30f, &city::kFacadeViolet},
-        {-0.15f, 0.08f, 0.09f, 0.09f, 0.36f, &city::kFacadeBrick},  {0.06f, -0.14f, 0.12f, 0.08f, 0.18f, &city::kFacadeBrick},
-        {-0.11f, -0.12f, 0.08f, 0.10f, 0.24f, &city::kFacadeViolet}, {0.02f, 0.17f, 0.13f, 0.07f, 0.22f, &city::kFacadeViolet},
-        {0.24f, -0.08f, 0.07f, 0.09f, 0.14f, &city::kFacadeTeal},   {-0.26f, -0.02f, 0.07f, 0.12f, 0.16f, &city::kFacadeTeal},
-        {0.18f, 0.2f, 0.07f, 0.07f, 0.12f, &city::kFacadeBrick},    {-0.2f, 0.22f, 0.08f, 0.06f, 0.1f, &city::kFacadeViolet},
+        {-0.02f, 0.02f, 0.11f, 0.11f, 0.50f, &city::kFacadeTeal},
+        {0.13f, 0.05f, 0.10f, 0.12f, 0.30f, &city::kFacadeViolet},
+        {-0.15f, 0.08f, 0.09f, 0.09f, 0.36f, &city::kFacadeBrick},
+        {0.06f, -0.14f, 0.12f, 0.08f, 0.18f, &city::kFacadeBrick},
+        {-0.11f, -0.12f, 0.08f, 0.10f, 0.24f, &city::kFacadeViolet},
+        {0.02f, 0.17f, 0.13f, 0.07f, 0.22f, &city::kFacadeViolet},
+        {0.24f, -0.08f, 0.07f, 0.09f, 0.14f, &city::kFacadeTeal},
+        {-0.26f, -0.02f, 0.07f, 0.12f, 0.16f, &city::kFacadeTeal},
+        {0.18f, 0.2f, 0.07f, 0.07f, 0.12f, &city::kFacadeBrick},
+        {-0.2f, 0.22f, 0.08f, 0.06f, 0.1f, &city::kFacadeViolet},
     };
     for (const Building& b : blocks) {
         // Sunk below the curved ground so no corner floats.
         const float foot = groundAt(std::fabs(b.x) + b.w / 2, std::fabs(b.y) + b.d / 2) - 0.01f;
         const float roof = groundAt(b.x, b.y) + b.h;
         const TexelBox& f = *b.facade;
-        addBox(m, {b.x, b.y, foot}, {b.w, b.d, roof - foot},
-               {box(f), box(city::kRoof), city::kFacadeDensity});
+        addBox(m, {b.x, b.y, foot}, {b.w, b.d, roof - foot}, {box(f), box(city::kRoof), city::kFacadeDensity});
     }
     // A spire on the tallest tower and a glass dome beside it.
     const float towerTop = groundAt(-0.02f, 0.02f) + 0.50f;
     addPyramid(m, {-0.02f, 0.02f, towerTop - 0.005f}, 0.06f, 0.16f, 4, 0.7853982f, box(city::kMetal));
-    addEllipsoid(m, {0.2f, -0.2f, groundAt(0.2f, -0.2f) - 0.02f}, {0.07f, 0.07f, 0.08f}, 12, 8,
-                 box(city::kGlass));
+    addEllipsoid(m, {0.2f, -0.2f, groundAt(0.2f, -0.2f) - 0.02f}, {0.07f, 0.07f, 0.08f}, 12, 8, box(city::kGlass));
     return m;
 }
 

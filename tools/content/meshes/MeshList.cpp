@@ -5,7 +5,8 @@ namespace content {
 const std::vector<MeshAsset>& meshAssets() {
     static const std::vector<MeshAsset> list = {
         {"palmier.w", makePalmMesh, "texture_palmier.raw", Facing::outwards,
-         "palm tree: leaning ringed trunk, seven arching two-sided fronds, three coconuts; 0.8 tall, foot at y = -0.36"},
+         "palm tree: leaning ringed trunk, seven arching two-sided fronds, three coconuts; 0.8 tall, foot at y = "
+         "-0.36"},
         {"ville.w", makeCityMesh, "texture_ville.raw", Facing::outwards,
          "city: ten blocks and a spired tower on a curved plaza 0.84 across, Z up, planet centre at z = -1.13"},
         {"chat.w", makeCatMesh, "texture_chat.raw", Facing::outwards,
@@ -19,7 +20,8 @@ const std::vector<MeshAsset>& meshAssets() {
         {"vudurer.w", makeCandyMesh, "texture_vudurer.raw", Facing::outwards,
          "candy: round striped body along X with two twisted, pleated, flaring wrapper ends; 1.9 long"},
         {"brindolet.w", makeCardMesh, "texture_greets_1.raw", Facing::bothSides,
-         "greetings card: 3 x 3 panel 0.06 thick, the picture upright on the front and, after a flip about X, on the back"},
+         "greetings card: 3 x 3 panel 0.06 thick, the picture upright on the front and, after a flip about X, on the "
+         "back"},
     };
     return list;
 }

@@ -28,9 +28,12 @@ struct SceneShots {
 
 const std::vector<SceneShots>& sceneShots() {
     static const std::vector<SceneShots> shots = {
-        {"title", previewTitle, {300, 3500, 6500}},         {"orbit", previewOrbit, {9600, 20100, 29000}},
-        {"night", previewNight, {33000, 45000}},             {"tunnel", previewTunnel, {52166, 56500, 60833}},
-        {"candy", previewCandy, {63000, 75000, 86000}},      {"greets", previewGreetings, {90000, 100000, 110000}},
+        {"title", previewTitle, {300, 3500, 6500}},
+        {"orbit", previewOrbit, {9600, 20100, 29000}},
+        {"night", previewNight, {33000, 45000}},
+        {"tunnel", previewTunnel, {52166, 56500, 60833}},
+        {"candy", previewCandy, {63000, 75000, 86000}},
+        {"greets", previewGreetings, {90000, 100000, 110000}},
         {"logo", previewLogo, {118000}},
     };
     return shots;
@@ -56,15 +59,16 @@ bool writePreviews(const std::string& dir, const std::vector<std::string>& only,
         if (wanted(only, a.name) && !save(stem(a.name) + ".png", source.image(a.name), a.components == 4)) return false;
     }
     for (const MeshAsset& a : meshAssets()) {
-        if (wanted(only, a.name) &&
-            !save(stem(a.name) + "_views.png", meshViews(source.mesh(a.name), &source.image(a.texture), a.facing), false)) {
+        if (wanted(only, a.name) && !save(stem(a.name) + "_views.png",
+                                          meshViews(source.mesh(a.name), &source.image(a.texture), a.facing), false)) {
             return false;
         }
     }
     if (!wanted(only, "scenes")) return true;
     for (const SceneShots& s : sceneShots()) {
         for (const std::uint32_t ms : s.times) {
-            if (!save("scene_" + std::string(s.name) + "_" + std::to_string(ms) + ".png", s.draw(source, ms), false)) return false;
+            if (!save("scene_" + std::string(s.name) + "_" + std::to_string(ms) + ".png", s.draw(source, ms), false))
+                return false;
         }
     }
     return true;

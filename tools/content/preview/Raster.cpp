@@ -29,7 +29,8 @@ struct ClipVertex {
 };
 
 ClipVertex between(const ClipVertex& a, const ClipVertex& b, float k) {
-    return {{a.p.x + (b.p.x - a.p.x) * k, a.p.y + (b.p.y - a.p.y) * k, a.p.z + (b.p.z - a.p.z) * k, a.p.w + (b.p.w - a.p.w) * k},
+    return {{a.p.x + (b.p.x - a.p.x) * k, a.p.y + (b.p.y - a.p.y) * k, a.p.z + (b.p.z - a.p.z) * k,
+             a.p.w + (b.p.w - a.p.w) * k},
             a.s + (b.s - a.s) * k,
             a.t + (b.t - a.t) * k};
 }
@@ -49,10 +50,14 @@ std::vector<ClipVertex> clipNear(const std::vector<ClipVertex>& in) {
 
 float channelBlend(Blend blend, float src, float dst, float srcAlpha) {
     switch (blend) {
-        case Blend::add: return std::min(1.0f, src + dst);
-        case Blend::alpha: return src * srcAlpha + dst * (1.0f - srcAlpha);
-        case Blend::srcColour: return src * src + dst * (1.0f - src);
-        default: return src;
+    case Blend::add:
+        return std::min(1.0f, src + dst);
+    case Blend::alpha:
+        return src * srcAlpha + dst * (1.0f - srcAlpha);
+    case Blend::srcColour:
+        return src * src + dst * (1.0f - src);
+    default:
+        return src;
     }
 }
 
@@ -131,7 +136,8 @@ Image Canvas::picture(int shrink) const {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             Rgb sum;
-            for (int k = 0; k < shrink * shrink; ++k) sum = add(sum, colour_.rgb(x * shrink + k % shrink, y * shrink + k / shrink));
+            for (int k = 0; k < shrink * shrink; ++k)
+                sum = add(sum, colour_.rgb(x * shrink + k % shrink, y * shrink + k / shrink));
             out.set(x, y, scale(sum, 1.0f / n));
         }
     }

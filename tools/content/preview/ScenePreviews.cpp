@@ -70,8 +70,10 @@ Image previewNight(const AssetSource& assets, std::uint32_t ms) {
     const float sway = ms < 40000u ? 0.8f * std::cos(1.5f * a) : 0.0f;
     const float height = 0.8f * std::sin(1.5f * a) - 1.5f;
     drawSky(canvas, assets, a);
-    drawPlanet(canvas, assets, "texture_planete_p.raw", "palmier.w", "texture_palmier.raw", {sway - 5, height, -7}, {p, e, q});
-    drawPlanet(canvas, assets, "texture_planete_v.raw", "ville.w", "texture_ville.raw", {sway + 5, height, -7}, {p, e, q});
+    drawPlanet(canvas, assets, "texture_planete_p.raw", "palmier.w", "texture_palmier.raw", {sway - 5, height, -7},
+               {p, e, q});
+    drawPlanet(canvas, assets, "texture_planete_v.raw", "ville.w", "texture_ville.raw", {sway + 5, height, -7},
+               {p, e, q});
     drawPlanet(canvas, assets, "texture_planete_c.raw", "chat.w", "texture_chat.raw", {sway, height, -7}, {p, e, q});
     return canvas.picture(kSuper);
 }
@@ -116,8 +118,8 @@ Image previewTunnel(const AssetSource& assets, std::uint32_t ms) {
     DrawState blend;
     blend.blend = Blend::srcColour;
     blend.depthNear = 0.0f, blend.depthFar = 0.5f;
-    canvas.draw(screenQuad(-1, -1, 1, 1, kQuadZ), &assets.image(credit), Mat4::translation(at) * Mat4::scaling({s, s, 1}),
-                blend);
+    canvas.draw(screenQuad(-1, -1, 1, 1, kQuadZ), &assets.image(credit),
+                Mat4::translation(at) * Mat4::scaling({s, s, 1}), blend);
     return canvas.picture(kSuper);
 }
 
@@ -138,7 +140,8 @@ Image previewCandy(const AssetSource& assets, std::uint32_t ms) {
     }
     DrawState picture;
     picture.blend = Blend::alpha;
-    canvas.draw(screenQuad(-1, -1, 1, 1, kQuadZ), &assets.image("tivali.raw"), Mat4::translation({1.2f, -0.1f, 0}), picture);
+    canvas.draw(screenQuad(-1, -1, 1, 1, kQuadZ), &assets.image("tivali.raw"), Mat4::translation({1.2f, -0.1f, 0}),
+                picture);
     return canvas.picture(kSuper);
 }
 

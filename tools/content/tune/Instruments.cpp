@@ -81,8 +81,9 @@ Signal thump(const Thump& d) {
 }
 
 xm::Instrument kick() {
-    return oneShot("kick", thump({44100, 0.45, 46.0, 120.0, 0.032, 0.17, Filter::Mode::high, 3000.0, 0.0025, 0.5f, 1.8f, 0x4B1C}),
-                   44100, kMiddleC);
+    return oneShot(
+        "kick", thump({44100, 0.45, 46.0, 120.0, 0.032, 0.17, Filter::Mode::high, 3000.0, 0.0025, 0.5f, 1.8f, 0x4B1C}),
+        44100, kMiddleC);
 }
 
 xm::Instrument snare() {
@@ -152,8 +153,7 @@ xm::Instrument bass() {
         const double cutoff = 420.0 + 2400.0 * std::max(0.0, std::exp(-t / 0.07) - settle);
         return lp.process(raw, cutoff, 1.2);
     });
-    return looped("bass", s, rate, f, static_cast<std::size_t>(loopStart),
-                  {{0, 64}, {6, 52}, {24, 44}, {30, 0}}, 2);
+    return looped("bass", s, rate, f, static_cast<std::size_t>(loopStart), {{0, 64}, {6, 52}, {24, 44}, {30, 0}}, 2);
 }
 
 xm::Instrument pad() {
@@ -194,11 +194,12 @@ xm::Instrument lead() {
     Filter lp(Filter::Mode::low, rate);
     const int loopStart = rate / 10, length = loopStart + rate;
     Signal s = render(rate, static_cast<double>(length) / rate, [&](double t, int) {
-        const float raw = 0.45f * saw.at(t * 441.0) + 0.35f * saw.at(t * 443.0 + 0.3) + 0.2f * square.at(t * 441.0 + 0.6);
+        const float raw =
+            0.45f * saw.at(t * 441.0) + 0.35f * saw.at(t * 443.0 + 0.3) + 0.2f * square.at(t * 441.0 + 0.6);
         return lp.process(raw, 2600.0, 0.9);
     });
-    xm::Instrument ins = looped("lead", s, rate, 441.0, static_cast<std::size_t>(loopStart),
-                                {{0, 0}, {1, 64}, {8, 50}, {22, 0}}, 2);
+    xm::Instrument ins =
+        looped("lead", s, rate, 441.0, static_cast<std::size_t>(loopStart), {{0, 0}, {1, 64}, {8, 50}, {22, 0}}, 2);
     ins.vibratoType = 0;
     ins.vibratoSweep = 80;
     ins.vibratoDepth = 3;
@@ -236,7 +237,8 @@ xm::Instrument riser() {
 }
 
 xm::Instrument boom() {
-    return oneShot("boom", thump({22050, 2.2, 34.0, 40.0, 0.15, 0.6, Filter::Mode::low, 380.0, 0.35, 0.8f, 1.4f, 0xB00E}),
+    return oneShot("boom",
+                   thump({22050, 2.2, 34.0, 40.0, 0.15, 0.6, Filter::Mode::low, 380.0, 0.35, 0.8f, 1.4f, 0xB00E}),
                    22050, kMiddleC);
 }
 
@@ -250,8 +252,19 @@ void tuneSample(xm::Sample& sample, int rate, double fundamental) {
 }
 
 std::vector<xm::Instrument> makeInstruments() {
-    return {kick(),  snare(), clap(),  hat("hat closed", 0.035, 0.12, 0x4A7C), hat("hat open", 0.26, 0.6, 0x4A70),
-            crash(), bass(),  pad(),   pluck(), lead(), bell(), riser(), boom()};
+    return {kick(),
+            snare(),
+            clap(),
+            hat("hat closed", 0.035, 0.12, 0x4A7C),
+            hat("hat open", 0.26, 0.6, 0x4A70),
+            crash(),
+            bass(),
+            pad(),
+            pluck(),
+            lead(),
+            bell(),
+            riser(),
+            boom()};
 }
 
 }  // namespace content

@@ -13,8 +13,10 @@ std::uint8_t note(const std::string& name) {
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return 0;
     int semitone = base[name[0] - 'A'];
     std::size_t i = 1;
-    if (name[i] == '#') semitone += 1, ++i;
-    else if (name[i] == 'b') semitone -= 1, ++i;
+    if (name[i] == '#')
+        semitone += 1, ++i;
+    else if (name[i] == 'b')
+        semitone -= 1, ++i;
     if (i >= name.size() || name[i] < '0' || name[i] > '7') return 0;
     const int n = (name[i] - '0') * 12 + semitone + 1;
     return n >= 1 && n <= 96 ? static_cast<std::uint8_t>(n) : 0;
@@ -86,8 +88,10 @@ void Writer::melody(int channel, std::uint8_t instrument, const std::string& tok
     std::istringstream in(tokens);
     std::string t;
     for (; in >> t; ++row) {
-        if (t == "-") keyOff(row, channel);
-        else if (t != ".") put(row, channel, note(t), instrument, volume);
+        if (t == "-")
+            keyOff(row, channel);
+        else if (t != ".")
+            put(row, channel, note(t), instrument, volume);
     }
 }
 
@@ -129,15 +133,15 @@ void Writer::bassLine(const std::vector<Chord>& chords, int row, int length, con
             const char c = bar[r % kBar];
             if (c < '0' || c > '9') continue;
             const int at = row + static_cast<int>(k) * length + r;
-            put(at, kChBass, static_cast<std::uint8_t>(chords[k].bass + intervals[static_cast<std::size_t>(c - '0')]), kBass,
-                volume);
+            put(at, kChBass, static_cast<std::uint8_t>(chords[k].bass + intervals[static_cast<std::size_t>(c - '0')]),
+                kBass, volume);
             if (hold > 0 && at + hold < rows_ && cell(at + hold, kChBass).note == 0) keyOff(at + hold, kChBass);
         }
     }
 }
 
-void Writer::arpeggio(const std::vector<Chord>& chords, int row, int length, const std::vector<int>& order,
-                      int octaves, int volume) {
+void Writer::arpeggio(const std::vector<Chord>& chords, int row, int length, const std::vector<int>& order, int octaves,
+                      int volume) {
     for (std::size_t k = 0; k < chords.size(); ++k) {
         for (int r = 0; r < length; ++r) {
             const int i = order[static_cast<std::size_t>(r) % order.size()];

@@ -58,13 +58,14 @@ void orbit(xm::Module& m, const Progressions& p) {
             w.put(0, kChFx, note("C4"), kBoom, 40);
         }
         if (part == 1) {
-            w.melody(kChLead, kLead,
-                     std::string(verse[0]) + verse[1] + verse[2] + "B4 . . . . . C5 . D5 . . . . . - .", 0, 58);
+            w.melody(kChLead, kLead, std::string(verse[0]) + verse[1] + verse[2] + "B4 . . . . . C5 . D5 . . . . . - .",
+                     0, 58);
         }
         if (part == 2) {
-            w.melody(kChLead, kLead,
-                     std::string(verse[0]) + "C5 . . . . . A4 . G4 . . . E5 . D5 . " + "C5 . . . . . . . . . . . - . . .",
-                     0, 58);
+            w.melody(
+                kChLead, kLead,
+                std::string(verse[0]) + "C5 . . . . . A4 . G4 . . . E5 . D5 . " + "C5 . . . . . . . . . . . - . . .", 0,
+                58);
             w.drumLine(kChKick, kKick, "x.......", 48, 56, 60);
             w.snareRoll(50, 56, 24, 52);
         }
@@ -116,8 +117,9 @@ void breakdown(xm::Module& m, const Progressions& p) {
                  "E5 . . . . . . . . . . . . . . .",
                  0, 40);
         w.echo(kChBell, kChBellEcho, 6, 0.5f, 0xC0);
-        w.melody(kChLead, kLead, ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . "
-                                 ". . . . . . . . . . . . . . . . E4 . . . . . . . . . . . G4 . . . ",
+        w.melody(kChLead, kLead,
+                 ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . "
+                 ". . . . . . . . . . . . . . . . E4 . . . . . . . . . . . G4 . . . ",
                  0, 22);
         w.keyOff(63, kChLead);
         w.put(48, kChFx, note("C4"), kRiser, 56);  // 46 s: peaks at the drop
@@ -136,8 +138,7 @@ void tunnel(xm::Module& m, const Progressions& p) {
     for (int part = 0; part < 2; ++part) {
         const int rows = part == 0 ? 64 : 40;
         Writer w(m, rows);
-        const std::vector<Chord> chords =
-            part == 0 ? p.drive : std::vector<Chord>{p.drive[0], p.drive[1], p.dominant};
+        const std::vector<Chord> chords = part == 0 ? p.drive : std::vector<Chord>{p.drive[0], p.drive[1], p.dominant};
         w.drumLine(kChKick, kKick, "x...x...x...x...", 0, part == 0 ? 64 : 32, 64);
         w.drumLine(kChClap, kClap, "....x.......x...", 0, part == 0 ? 64 : 32, 56);
         w.hatLine("gcocgcocgcocgcoc", 0, part == 0 ? 64 : 32, 30);

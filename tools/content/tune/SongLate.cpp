@@ -99,7 +99,8 @@ void ending(xm::Module& m, const Progressions& p) {
         w.put(0, kChFx, note("C4"), kBoom, 52);
         const std::vector<Chord> cadence = {p.lift[0], p.lift[1], p.lift[0], p.lift[1]};
         w.pads(cadence, 0, 16, 26);
-        for (int bar = 0; bar < 4; ++bar) w.put(bar * 16, kChBass, cadence[static_cast<std::size_t>(bar)].bass, kBass, 44);
+        for (int bar = 0; bar < 4; ++bar)
+            w.put(bar * 16, kChBass, cadence[static_cast<std::size_t>(bar)].bass, kBass, 44);
         w.drumLine(kChKick, kKick, "x.......x.......", 0, 48, 48);
         w.hatLine("..g...g...g...g.", 0, 48, 24);
         w.melody(kChLead, kLead,
@@ -146,8 +147,8 @@ xm::Module composeSong() {
 }
 
 const std::vector<Cue>& songCues() {
-    static const std::vector<Cue> cues = {{7.0, 1},      {30.0, 4},     {40.0, 6},      {50.0, 8},  {63.0, 10},
-                                          {87.0, 13},    {96.333, 14},  {105.666, 15},  {115.0, 16}, {122.0, 17}};
+    static const std::vector<Cue> cues = {{7.0, 1},   {30.0, 4},    {40.0, 6},     {50.0, 8},   {63.0, 10},
+                                          {87.0, 13}, {96.333, 14}, {105.666, 15}, {115.0, 16}, {122.0, 17}};
     return cues;
 }
 

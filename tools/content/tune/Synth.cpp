@@ -64,9 +64,12 @@ float Filter::process(float in, double cutoff, double resonance) {
     ic1_ = 2.0 * v1 - ic1_;
     ic2_ = 2.0 * v2 - ic2_;
     switch (mode_) {
-        case Mode::low: return static_cast<float>(v2);
-        case Mode::band: return static_cast<float>(v1);
-        default: return static_cast<float>(in - k * v1 - v2);
+    case Mode::low:
+        return static_cast<float>(v2);
+    case Mode::band:
+        return static_cast<float>(v1);
+    default:
+        return static_cast<float>(in - k * v1 - v2);
     }
 }
 
@@ -81,7 +84,9 @@ float Noise::next() {
 
 float decay(double t, double tau) { return static_cast<float>(std::exp(-t / tau)); }
 
-float attackRamp(double t, double attack) { return attack <= 0.0 ? 1.0f : static_cast<float>(std::min(1.0, t / attack)); }
+float attackRamp(double t, double attack) {
+    return attack <= 0.0 ? 1.0f : static_cast<float>(std::min(1.0, t / attack));
+}
 
 void normalize(Signal& s, float peak) {
     float top = 0.0f;

@@ -24,8 +24,10 @@ void applyRow(Clock& clock, const xm::Module& m, const xm::Pattern& p, int row) 
     for (int ch = 0; ch < m.channels; ++ch) {
         const xm::Cell& c = p.cells[static_cast<std::size_t>(row * m.channels + ch)];
         if (c.effect != 0x0F || c.param == 0) continue;
-        if (c.param < 0x20) clock.speed = c.param;
-        else clock.bpm = c.param;
+        if (c.param < 0x20)
+            clock.speed = c.param;
+        else
+            clock.bpm = c.param;
     }
 }
 

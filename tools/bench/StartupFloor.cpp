@@ -9,71 +9,46 @@
 
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
+// What the orbit's and the night's inits each load: their own set of planets.
+const char* const kPlanetSet[] = {
+    "palmier.w",
+    "ville.w",
+    "planete.w",
+    "sky.w",
+    "chat.w",
+    "texture_palmier.raw",
+    "texture_ville.raw",
+    "texture_planete_p.raw",
+    "texture_planete_v.raw",
+    "texture_planete_c.raw",
+    "texture_nuit.raw",
+    "texture_chat.raw",
+};
+
 // The show's requests in the order its start-up makes them: the loading
 // picture, then the inits of Title, Orbit, Tunnel, Night, Candy, Greetings
-// and Logo; the orbit and the night each load their set of planets.
-const char* const kRequests[] = {
-    "loading.raw",
-    "texture_titre.raw",
-    "texture_titre_glow.raw",
-    // orbit
-    "palmier.w",
-    "ville.w",
-    "planete.w",
-    "sky.w",
-    "chat.w",
-    "texture_palmier.raw",
-    "texture_ville.raw",
-    "texture_planete_p.raw",
-    "texture_planete_v.raw",
-    "texture_planete_c.raw",
-    "texture_nuit.raw",
-    "texture_chat.raw",
-    "texte.raw",
-    // tunnel
-    "tunnel.w",
-    "vudurer.w",
-    "texture_tunnel.raw",
-    "texture_envmap.raw",
-    "texture_vudurer.raw",
-    "credit_tibon.raw",
-    "credit_famoq.raw",
-    "credit_ruzel.raw",
-    // night
-    "palmier.w",
-    "ville.w",
-    "planete.w",
-    "sky.w",
-    "chat.w",
-    "texture_palmier.raw",
-    "texture_ville.raw",
-    "texture_planete_p.raw",
-    "texture_planete_v.raw",
-    "texture_planete_c.raw",
-    "texture_nuit.raw",
-    "texture_chat.raw",
-    // candy
-    "vudurer.w",
-    "texture_vudurer.raw",
-    "texture_borealis.raw",
-    "tivali.raw",
-    // greetings
-    "brindolet.w",
-    "texture_greets_1.raw",
-    "texture_greets_2.raw",
-    "texture_greets_3.raw",
-    "texture_greets_4.raw",
-    "texture_greets_5.raw",
-    "texture_greets_6.raw",
-    "texture_fond_greets.raw",
-    // logo
-    "texture_logo.raw",
-};
-static_assert(sizeof kRequests / sizeof kRequests[0] == 49, "the show makes 49 requests");
+// and Logo.
+std::vector<const char*> showRequests() {
+    std::vector<const char*> requests = {"loading.raw", "texture_titre.raw", "texture_titre_glow.raw"};
+    requests.insert(requests.end(), std::begin(kPlanetSet), std::end(kPlanetSet));
+    requests.push_back("texte.raw");
+    for (const char* name : {"tunnel.w", "vudurer.w", "texture_tunnel.raw", "texture_envmap.raw", "texture_vudurer.raw",
+                             "credit_tibon.raw", "credit_famoq.raw", "credit_ruzel.raw"})
+        requests.push_back(name);
+    requests.insert(requests.end(), std::begin(kPlanetSet), std::end(kPlanetSet));
+    for (const char* name :
+         {"vudurer.w", "texture_vudurer.raw", "texture_borealis.raw", "tivali.raw", "brindolet.w",
+          "texture_greets_1.raw", "texture_greets_2.raw", "texture_greets_3.raw", "texture_greets_4.raw",
+          "texture_greets_5.raw", "texture_greets_6.raw", "texture_fond_greets.raw", "texture_logo.raw"})
+        requests.push_back(name);
+    return requests;
+}
 
 struct Block {
     std::unique_ptr<std::uint8_t[]> data;
@@ -118,7 +93,12 @@ double startupFloorMs(std::string& error) {
     }
     const auto start = std::chrono::steady_clock::now();
     int uploads = 0;
-    for (const char* name : kRequests) {
+    const std::vector<const char*> requests = showRequests();
+    if (requests.size() != 49) {
+        error = "the floor makes " + std::to_string(requests.size()) + " requests, not the show's 49";
+        return -1;
+    }
+    for (const char* name : requests) {
         const Block block = extractAlone(kArchiveName, name);
         const ShowMember* member = findShowMember(name);
         if (block.data == nullptr || member == nullptr) {

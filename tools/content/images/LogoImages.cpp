@@ -9,6 +9,48 @@
 
 namespace content {
 
+namespace {
+
+// A candy-striped planet with a ring round it, passing behind the planet
+// above `behindAbove`; the logo's and the icon's, at their own sizes.
+struct RingedPlanet {
+    Point centre;
+    float radius;
+    float stripe;  // period of the stripes, in pixels
+    Point light;   // brightest point of the shading
+    float lightInner, lightOuter;
+    Point ringCentre;
+    float ringRx, ringRy, holeRx, holeRy;
+    int behindAbove;
+};
+
+void paintRingedPlanet(Image& image, const RingedPlanet& p) {
+    const int w = image.width(), h = image.height();
+    Plane planet(w, h);
+    drawDisc(planet, p.centre, p.radius);
+    image.paintWith(planet, [&p](int x, int y) {
+        const float s = (static_cast<float>(x) - p.centre.x) * 0.7f + (static_cast<float>(y) - p.centre.y);
+        const float f = s / p.stripe - std::floor(s / p.stripe);
+        const float shade =
+            1.0f - 0.45f * smoothstep(p.lightInner, p.lightOuter,
+                                      std::hypot(static_cast<float>(x) - p.light.x, static_cast<float>(y) - p.light.y));
+        return scale(f < 0.5f ? hex(0xFF6FAE) : hex(0xFFE0EE), shade);
+    });
+    Plane ring(w, h), ringHole(w, h);
+    drawEllipse(ring, p.ringCentre, p.ringRx, p.ringRy, -0.18f);
+    drawEllipse(ringHole, p.ringCentre, p.holeRx, p.holeRy, -0.18f);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float& v = ring.at(x, y);
+            v *= 1.0f - ringHole.at(x, y);
+            if (y < p.behindAbove && planet.at(x, y) > 0.0f) v *= 1.0f - planet.at(x, y);
+        }
+    }
+    image.paint(ring, hex(0x7FE0FF));
+}
+
+}  // namespace
+
 Image makeLogo() {
     constexpr int kEdge = 512;
     Image image(kEdge, kEdge);
@@ -18,28 +60,7 @@ Image makeLogo() {
     });
     addStars(image, 200, 0x1060, 0.8f, false);
     // A candy-striped planet with a ring behind the name.
-    Plane planet(kEdge, kEdge);
-    drawDisc(planet, {256, 170}, 96);
-    image.paintWith(planet, [](int x, int y) {
-        const float s = (static_cast<float>(x) - 256.0f) * 0.7f + (static_cast<float>(y) - 170.0f);
-        const float f = s / 38.0f - std::floor(s / 38.0f);
-        const float shade =
-            1.0f - 0.45f * smoothstep(40.0f, 100.0f,
-                                      std::hypot(static_cast<float>(x) - 226.0f, static_cast<float>(y) - 140.0f));
-        return scale(f < 0.5f ? hex(0xFF6FAE) : hex(0xFFE0EE), shade);
-    });
-    Plane ring(kEdge, kEdge), ringHole(kEdge, kEdge);
-    drawEllipse(ring, {256, 182}, 170, 36, -0.18f);
-    drawEllipse(ringHole, {256, 182}, 150, 24, -0.18f);
-    for (int y = 0; y < kEdge; ++y) {
-        for (int x = 0; x < kEdge; ++x) {
-            float& v = ring.at(x, y);
-            v *= 1.0f - ringHole.at(x, y);
-            // The ring passes behind the planet above its middle.
-            if (y < 176 && planet.at(x, y) > 0.0f) v *= 1.0f - planet.at(x, y);
-        }
-    }
-    image.paint(ring, hex(0x7FE0FF));
+    paintRingedPlanet(image, {{256, 170}, 96, 38.0f, {226, 140}, 40.0f, 100.0f, {256, 182}, 170, 36, 150, 24, 176});
     const Font big(fonts::kGothicDemi), small(fonts::kGothicBook);
     Plane word = textMask(kEdge, big, "VROK", 150.0f, 256, 300, 6.0f);
     Plane rim = textMask(kEdge, big, "VROK", 150.0f, 256, 300, 6.0f, 7.0f);
@@ -91,28 +112,7 @@ Image makeIcon() {
         const float r = std::hypot(static_cast<float>(x) - 128.0f, static_cast<float>(y) - 110.0f) / 180.0f;
         return mix(hex(0x3A1A5A), hex(0x0C0620), std::min(r, 1.0f));
     });
-    Plane planet(kEdge, kEdge);
-    drawDisc(planet, {128, 124}, 62);
-    image.paintWith(planet, [](int x, int y) {
-        const float s = (static_cast<float>(x) - 128.0f) * 0.7f + (static_cast<float>(y) - 124.0f);
-        const float f = s / 26.0f - std::floor(s / 26.0f);
-        const float shade =
-            1.0f - 0.45f * smoothstep(25.0f, 70.0f,
-                                      std::hypot(static_cast<float>(x) - 108.0f, static_cast<float>(y) - 104.0f));
-        return scale(f < 0.5f ? hex(0xFF6FAE) : hex(0xFFE0EE), shade);
-    });
-    Plane ring(kEdge, kEdge), ringHole(kEdge, kEdge);
-    drawEllipse(ring, {128, 132}, 104, 24, -0.18f);
-    drawEllipse(ringHole, {128, 132}, 90, 15, -0.18f);
-    for (int y = 0; y < kEdge; ++y) {
-        for (int x = 0; x < kEdge; ++x) {
-            float& v = ring.at(x, y);
-            v *= 1.0f - ringHole.at(x, y);
-            // The ring passes behind the planet above its middle.
-            if (y < 128 && planet.at(x, y) > 0.0f) v *= 1.0f - planet.at(x, y);
-        }
-    }
-    image.paint(ring, hex(0x7FE0FF));
+    paintRingedPlanet(image, {{128, 124}, 62, 26.0f, {108, 104}, 25.0f, 70.0f, {128, 132}, 104, 24, 90, 15, 128});
     return image;
 }
 

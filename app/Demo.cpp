@@ -49,6 +49,8 @@ bool buildScene(Scene*& slot) {
 
 Demo::Demo() : window(new DemoWindow(kTitle, true, 1)), music(nullptr) {}
 
+Demo::Demo(DemoWindow* ownWindow) : window(ownWindow), music(nullptr) {}
+
 Demo::~Demo() {
     delete window;
     window = nullptr;

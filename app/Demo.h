@@ -16,6 +16,9 @@ class Demo {
 public:
     // Creates the window: title "Vrok Demosystem", dialog and screenshots on.
     Demo();
+    // Takes a window made by a tool (the viewer: no dialog, no screenshots)
+    // and destroys it with itself.
+    explicit Demo(DemoWindow* window);
     ~Demo();
 
     // Music, multitexture check, loading picture, the scenes, the tune.

@@ -22,6 +22,7 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using INT_PTR = std::intptr_t;
+using LONG_PTR = std::intptr_t;
 
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
@@ -291,6 +292,11 @@ LRESULT DispatchMessageA(const MSG* msg);
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Window subclassing: with GWLP_WNDPROC, replaces the window's procedure and
+// returns the one it had (0 for any other index or window).
+constexpr int GWLP_WNDPROC = -4;
+LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
+LRESULT CallWindowProcA(WNDPROC procedure, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Non-zero when the key or button is down now or was pressed since the last
 // query (bit 15: down, bit 0: pressed since the last query).

@@ -139,6 +139,17 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void PostQuitMessage(int exitCode) { PostMessageA(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
 
+LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
+    if (!isWindow(hwnd) || index != GWLP_WNDPROC) return 0;
+    const auto previous = reinterpret_cast<LONG_PTR>(hwnd->windowProc);
+    hwnd->windowProc = reinterpret_cast<WNDPROC>(value);
+    return previous;
+}
+
+LRESULT CallWindowProcA(WNDPROC procedure, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return procedure != nullptr ? procedure(hwnd, message, wParam, lParam) : 0;
+}
+
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_CLOSE:

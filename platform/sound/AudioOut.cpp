@@ -24,12 +24,16 @@ struct Device {
 
 Device device;
 
-void setSource(void* source, RenderFn render, Playhead* head) {
+void setSource(void* source, RenderFn render, Playhead* head, std::uint64_t startFrames = 0) {
     SDL_LockAudioDevice(device.id);
     device.source = source;
     device.render = render;
     device.head = head;
-    if (head) *head = Playhead{};
+    if (head) {
+        *head = Playhead{};
+        head->startFrames = startFrames;
+        head->heardMs = static_cast<std::uint32_t>(startFrames * 1000 / static_cast<std::uint64_t>(device.rate));
+    }
     if (source) device.rendered = 0;
     SDL_UnlockAudioDevice(device.id);
 }
@@ -103,9 +107,9 @@ bool deviceOpen() { return device.id != 0; }
 
 int deviceRate() { return device.rate; }
 
-bool startSource(void* source, RenderFn render, Playhead* head) {
+bool startSource(void* source, RenderFn render, Playhead* head, std::uint64_t startFrames) {
     if (device.id == 0 || source == nullptr) return false;
-    setSource(source, render, head);
+    setSource(source, render, head, startFrames);
     SDL_PauseAudioDevice(device.id, 0);
     return true;
 }
@@ -127,7 +131,7 @@ std::uint32_t heardMs(Playhead& head) {
     const std::uint64_t perSecond = SDL_GetPerformanceFrequency();
     const auto rate = static_cast<std::uint64_t>(device.rate);
     const std::uint64_t elapsed = ticks / perSecond * rate + ticks % perSecond * rate / perSecond;
-    const std::uint64_t ms = heardFrames(handed, device.bufferFrames, elapsed) * 1000 / rate;
+    const std::uint64_t ms = (head.startFrames + heardFrames(handed, device.bufferFrames, elapsed)) * 1000 / rate;
     if (ms > head.heardMs) head.heardMs = static_cast<std::uint32_t>(ms);
     return head.heardMs;
 }

@@ -17,6 +17,7 @@ using RenderFn = std::size_t (*)(void* source, std::int16_t* out, std::size_t fr
 
 // What one source has handed to the device since it started playing.
 struct Playhead {
+    std::uint64_t startFrames = 0;   // where the source started, in frames of its own time
     std::uint64_t handedFrames = 0;  // silence after the end of the source counts too
     std::uint64_t handedAt = 0;      // SDL performance counter at the last hand-over
     std::uint32_t heardMs = 0;       // the last position reported; never goes back
@@ -41,8 +42,9 @@ void closeDevice();
 bool deviceOpen();
 int deviceRate();
 
-// Plays `source` from its start on the device, replacing whatever played.
-bool startSource(void* source, RenderFn render, Playhead* head);
+// Plays `source` on the device, replacing whatever played. Its time counts
+// from `startFrames` (0: its start).
+bool startSource(void* source, RenderFn render, Playhead* head, std::uint64_t startFrames = 0);
 // Silences `source` and pauses the device, if `source` is the one playing.
 void stopSource(const void* source);
 

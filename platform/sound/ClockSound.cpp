@@ -1,6 +1,7 @@
 #include "platform/sound/ClockSound.h"
 
 #include "platform/Sound.h"
+#include "platform/SongControl.h"
 
 #include <cstdio>
 
@@ -51,3 +52,12 @@ int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream) {
 signed char FSOUND_Stream_Stop(FSOUND_STREAM* stream) { return stream != nullptr ? 1 : 0; }
 signed char FSOUND_Stream_Close(FSOUND_STREAM* stream) { return stream != nullptr ? 1 : 0; }
 int FSOUND_Stream_GetTime(FSOUND_STREAM* stream) { return stream != nullptr ? static_cast<int>(clockMs) : 0; }
+
+// The song is wherever the clock is put; it plays nothing either way.
+bool setSongPosition(FMUSIC_MODULE* module, std::uint32_t ms, bool) {
+    if (module == nullptr) return false;
+    clockMs = ms;
+    return true;
+}
+
+std::uint32_t songRenderPosition(FMUSIC_MODULE* module) { return module != nullptr ? clockMs : 0; }

@@ -4,6 +4,7 @@
 // ignored: SDL picks the output. Songs play once; after the end the device
 // plays silence and the song time keeps rising with it.
 #include "platform/Sound.h"
+#include "platform/SongControl.h"
 #include "platform/sound/AudioOut.h"
 #include "platform/sound/SoundVersion.h"
 
@@ -104,4 +105,43 @@ signed char FMUSIC_FreeSong(FMUSIC_MODULE* module) {
 int FMUSIC_GetTime(FMUSIC_MODULE* module) {
     if (module == nullptr) return 0;
     return static_cast<int>(sound::heardMs(module->head));
+}
+
+namespace {
+
+// Moves libopenmpt to `ms` exactly: its own seek lands on a row at or
+// before a time, and the samples from there to `ms` are made and dropped.
+void placeSong(openmpt_module* song, std::uint32_t ms) {
+    const double target = ms / 1000.0;
+    double at = openmpt_module_set_position_seconds(song, target);
+    for (double back = 1.0; at > target && back < 64.0; back *= 2.0)
+        at = openmpt_module_set_position_seconds(song, target > back ? target - back : 0.0);
+    if (at > target) at = openmpt_module_set_position_seconds(song, 0.0);
+    const int rate = sound::deviceRate();
+    auto toDrop = static_cast<std::int64_t>((target - at) * rate + 0.5);
+    std::int16_t scratch[2 * 1024];
+    while (toDrop > 0) {
+        const std::size_t frames = static_cast<std::size_t>(toDrop < 1024 ? toDrop : 1024);
+        if (openmpt_module_read_interleaved_stereo(song, rate, frames, scratch) == 0) break;
+        toDrop -= static_cast<std::int64_t>(frames);
+    }
+}
+
+}  // namespace
+
+bool setSongPosition(FMUSIC_MODULE* module, std::uint32_t ms, bool playing) {
+    if (module == nullptr || !sound::deviceOpen()) return false;
+    sound::stopSource(module);  // off the audio thread before it is moved
+    placeSong(module->song, ms);
+    const std::uint64_t startFrames = static_cast<std::uint64_t>(ms) * static_cast<std::uint64_t>(sound::deviceRate()) / 1000;
+    if (playing) return sound::startSource(module, renderModule, &module->head, startFrames);
+    module->head = sound::Playhead{};
+    module->head.startFrames = startFrames;
+    module->head.heardMs = ms;
+    return true;
+}
+
+std::uint32_t songRenderPosition(FMUSIC_MODULE* module) {
+    if (module == nullptr) return 0;
+    return static_cast<std::uint32_t>(openmpt_module_get_position_seconds(module->song) * 1000.0 + 0.5);
 }

@@ -107,6 +107,8 @@ bool deviceOpen() { return device.id != 0; }
 
 int deviceRate() { return device.rate; }
 
+std::uint64_t deviceBlockFrames() { return device.id != 0 ? device.bufferFrames : 0; }
+
 bool startSource(void* source, RenderFn render, Playhead* head, std::uint64_t startFrames) {
     if (device.id == 0 || source == nullptr) return false;
     setSource(source, render, head, startFrames);

@@ -41,6 +41,8 @@ bool openDevice(int mixRate);        // false when SDL has no audio output for u
 void closeDevice();
 bool deviceOpen();
 int deviceRate();
+// Frames in one block the device takes at a time (0 while closed).
+std::uint64_t deviceBlockFrames();
 
 // Plays `source` on the device, replacing whatever played. Its time counts
 // from `startFrames` (0: its start).

@@ -10,10 +10,12 @@
 // mean difference over the run.
 #include "app/MusicPlayer.h"
 #include "platform/Allocator.h"
+#include "platform/sound/AudioOut.h"
 #include "tools/bench/BenchTable.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -54,7 +56,9 @@ int main(int argc, char** argv) {
         }
         if (fileSize(path) == before) silence = before;
     }
-    long long lastSize = -1, block = 0;
+    // Bytes of one block the device takes at a time.
+    const long long block = static_cast<long long>(sound::deviceBlockFrames()) * kBytesPerFrame;
+    long long lastSize = -1;
     Clock::time_point lastWrite{};
     double worst = 0, sum = 0;
     long samples = 0;
@@ -63,14 +67,15 @@ int main(int argc, char** argv) {
     while (Clock::now() < end) {
         const Clock::time_point now = Clock::now();
         const long long size = fileSize(path);
-        if (size != lastSize) {
-            if (lastSize > 0) block = size - lastSize;
+        // The driver writes a block at a time, but the file may be seen
+        // half-way through a write: a length between blocks is passed over
+        // until the write is complete.
+        if (size > lastSize) {
+            if ((size - silence) % block == 0) lastWrite = now;
             lastSize = size;
-            lastWrite = now;
         }
         const std::uint32_t t = musicTime();
-        // After the first two blocks, so that the block length is known.
-        if (block > 0 && t > 0) {
+        if (t > 0 && lastSize > silence && (lastSize - silence) % block == 0) {
             const double written = static_cast<double>(lastSize - silence) / kBytesPerFrame;
             const double since = std::chrono::duration<double>(now - lastWrite).count() * kRate;
             const double playing =

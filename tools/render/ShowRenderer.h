@@ -34,6 +34,8 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // The started show, for tools that drive its passes themselves.
+    Demo& demo() { return *demo_; }
 
 private:
     Demo* demo_ = nullptr;

@@ -4,17 +4,11 @@
 
 #include <unarr.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
 namespace {
-
-char nameKey(char c) {
-    if (c == '/' || c == '\\') return '_';
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
 
 // The unpacking library reports damaged data on the C stream `stderr`. The
 // show's output stays clean: while one request runs, that stream points at
@@ -141,14 +135,6 @@ ArchiveBlock extractMember(Streams& streams, const char* name, const char* archi
 }
 
 }  // namespace
-
-bool memberNamesMatch(const char* a, const char* b) {
-    if (a == nullptr || b == nullptr) return false;
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (nameKey(*a) != nameKey(*b)) return false;
-    }
-    return *a == *b;
-}
 
 ArchiveBlock loadFromArchive(const char* name, const char* archivePath) {
     return extractFromArchive(name, archivePath, nullptr);

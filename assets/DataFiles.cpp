@@ -1,8 +1,13 @@
 #include "assets/DataFiles.h"
 
 #include <sys/stat.h>
+
+#if defined(_WIN32)
+#include "platform/Win32.h"
+#else
 #include <unistd.h>
 #include <climits>
+#endif
 
 namespace {
 
@@ -12,6 +17,22 @@ bool isFile(const std::string& path) {
 }
 
 }  // namespace
+
+#if defined(_WIN32)
+
+// On Windows the data sits beside the program.
+std::string installedDataFolder() {
+    char self[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, self, sizeof self);
+    if (length == 0 || length >= sizeof self) return {};
+    std::string path(self, length);
+    const std::size_t slash = path.find_last_of("\\/");
+    if (slash == std::string::npos) return {};
+    path.erase(slash);
+    return path;
+}
+
+#else
 
 std::string installedDataFolder() {
     char self[PATH_MAX];
@@ -26,6 +47,8 @@ std::string installedDataFolder() {
     }
     return path + "/share/vrok";
 }
+
+#endif
 
 std::string showFile(const char* name) {
     const std::string local = name;

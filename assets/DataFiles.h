@@ -1,7 +1,7 @@
 // Where the show finds its two files, "ridazu.rar" and "zavora.xm": in the
 // working directory, as it always has; when a file is not there, in the
 // data folder installed beside the program (<prefix>/share/vrok for a
-// program in <prefix>/bin). log.txt and screenshots stay in the working
+// program in <prefix>/bin; on Windows the program's own folder). log.txt and screenshots stay in the working
 // directory.
 #pragma once
 

@@ -16,7 +16,7 @@ constexpr char kExtension[] = "GL_ARB_multitexture";
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-void* lookupCurrentContext(const char* name) { return wglGetProcAddress(name); }
+void* lookupCurrentContext(const char* name) { return reinterpret_cast<void*>(wglGetProcAddress(name)); }
 
 template <typename Proc>
 Proc procFrom(void* address) {

@@ -6,10 +6,23 @@
 // The contract for a back end: every function declared under "Back end"
 // below must be implemented by exactly one file set, chosen in CMake
 // (platform/sdl for the real show, platform/headless for tests and tools).
+// On Windows this header maps onto <windows.h> instead, and the system
+// provides those calls; platform/win32 adds only clockMs.
 // All calls come from the program's one thread.
 #pragma once
 
 #include <cstdint>
+
+#if defined(_WIN32)
+// On Windows the names are the system's own.
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#undef near
+#undef far
+#else
 
 using BOOL = int;
 using BYTE = std::uint8_t;
@@ -213,9 +226,7 @@ constexpr DWORD ENUM_CURRENT_SETTINGS = static_cast<DWORD>(-1);
 constexpr LONG DISP_CHANGE_SUCCESSFUL = 0;
 constexpr LONG DISP_CHANGE_FAILED = -1;
 
-// Dialog templates: a dialog resource as data. The program supplies its
-// resources through findDialogTemplate (defined by the program, not by a back
-// end); DialogBoxParamA builds the dialog from the template it returns.
+// Dialog and button styles.
 constexpr DWORD BS_PUSHBUTTON = 0x0;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
 constexpr DWORD BS_AUTOCHECKBOX = 0x3;
@@ -229,28 +240,6 @@ constexpr DWORD DS_NOFAILCREATE = 0x10;
 constexpr DWORD DS_SETFOREGROUND = 0x200;
 constexpr DWORD DS_CENTER = 0x800;
 constexpr DWORD DS_CENTERMOUSE = 0x1000;
-
-struct DialogControl {
-    int id;            // -1 for controls that send nothing (group boxes)
-    const char* text;  // '&' marks the mnemonic
-    const char* windowClass;
-    DWORD style;
-    short x, y, cx, cy;  // dialog units
-};
-
-struct DialogTemplate {
-    const char* caption;
-    DWORD style;
-    DWORD exStyle;
-    short x, y, cx, cy;  // dialog units
-    short pointSize;
-    const char* typeface;
-    const DialogControl* controls;
-    int controlCount;
-};
-
-// Defined by the program: the dialog resource with this id, or null.
-const DialogTemplate* findDialogTemplate(int id);
 
 // ---------------------------------------------------------------------------
 // Back end. Results follow the usual conventions: BOOL non-zero on success,
@@ -307,6 +296,34 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 INT_PTR DialogBoxParamA(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC dialogProc, LPARAM param);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 LRESULT SendDlgItemMessageA(HWND dialog, int controlId, UINT message, WPARAM wParam, LPARAM lParam);
+
+#endif  // _WIN32
+
+// Dialog templates as data, for back ends without a resource compiler. The
+// program supplies its resources through findDialogTemplate (defined by the
+// program, not by a back end); DialogBoxParamA builds the dialog from the
+// template it returns. On Windows the dialog is a real resource.
+struct DialogControl {
+    int id;            // -1 for controls that send nothing (group boxes)
+    const char* text;  // '&' marks the mnemonic
+    const char* windowClass;
+    DWORD style;
+    short x, y, cx, cy;  // dialog units
+};
+
+struct DialogTemplate {
+    const char* caption;
+    DWORD style;
+    DWORD exStyle;
+    short x, y, cx, cy;  // dialog units
+    short pointSize;
+    const char* typeface;
+    const DialogControl* controls;
+    int controlCount;
+};
+
+// Defined by the program: the dialog resource with this id, or null.
+const DialogTemplate* findDialogTemplate(int id);
 
 // The run-time library's clock with 1000 ticks per second: milliseconds of
 // wall time since the process started (never 0 after the first call).

@@ -54,13 +54,6 @@ void SDLCALL fill(void*, Uint8* stream, int length) {
 
 }  // namespace
 
-int deviceBufferFrames(int mixRate, int bufferMs) {
-    const long long quarter = static_cast<long long>(mixRate) * bufferMs / 4000;
-    int frames = 256;
-    while (frames < 8192 && frames * 2 <= quarter) frames *= 2;
-    return frames;
-}
-
 bool setBufferLength(int bufferMs) {
     if (device.id != 0 || bufferMs <= 0) return false;
     device.bufferMs = bufferMs;

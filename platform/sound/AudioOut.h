@@ -1,8 +1,10 @@
-// The SDL2 audio device of the real sound back end, shared by its module and
+// The audio device of the real sound back end, shared by its module and
 // stream halves: 16-bit stereo at the mixing rate of FSOUND_Init. One source
-// plays at a time; SDL's audio thread renders it block by block and counts
-// the frames it hands to the device, so that the main thread can tell what
-// the listener has heard. Everything here is called from the main thread.
+// plays at a time; an audio thread renders it block by block and counts the
+// frames it hands to the device, so that the main thread can tell what the
+// listener has heard. Everything here is called from the main thread.
+// AudioOut.cpp is SDL2's device (Linux), AudioOutWaveOut.cpp the system's
+// waveOut (Windows).
 #pragma once
 
 #include <cstddef>
@@ -10,7 +12,7 @@
 
 namespace sound {
 
-// Runs on SDL's audio thread with the device locked: writes up to `frames`
+// Runs on the audio thread with the device locked: writes up to `frames`
 // interleaved stereo frames to `out` and returns how many it wrote (fewer
 // at the end of the source; the rest is filled with silence).
 using RenderFn = std::size_t (*)(void* source, std::int16_t* out, std::size_t frames);
@@ -19,7 +21,7 @@ using RenderFn = std::size_t (*)(void* source, std::int16_t* out, std::size_t fr
 struct Playhead {
     std::uint64_t startFrames = 0;   // where the source started, in frames of its own time
     std::uint64_t handedFrames = 0;  // silence after the end of the source counts too
-    std::uint64_t handedAt = 0;      // SDL performance counter at the last hand-over
+    std::uint64_t handedAt = 0;      // SDL: its performance counter at the last hand-over
     std::uint32_t heardMs = 0;       // the last position reported; never goes back
 };
 
@@ -34,7 +36,12 @@ constexpr std::uint64_t heardFrames(std::uint64_t handed, std::uint64_t queued, 
 
 // The device buffer for a mixing buffer of `bufferMs`: a power of two of
 // frames, about a quarter of the mixing buffer, within 256..8192.
-int deviceBufferFrames(int mixRate, int bufferMs);
+constexpr int deviceBufferFrames(int mixRate, int bufferMs) {
+    const long long quarter = static_cast<long long>(mixRate) * bufferMs / 4000;
+    int frames = 256;
+    while (frames < 8192 && frames * 2 <= quarter) frames *= 2;
+    return frames;
+}
 
 bool setBufferLength(int bufferMs);  // false once the device is open
 bool openDevice(int mixRate);        // false when SDL has no audio output for us

@@ -1,6 +1,7 @@
 // Every damaged or foreign input gives no block and size 0, from memory and
 // from a file alike, and prints nothing.
 #include "assets/Archive.h"
+#include "assets/StoredArchive.h"
 
 #include "AssetTestSupport.h"
 
@@ -94,11 +95,12 @@ TEST_P(DamageTable, GivesNoBlockSilently) {
     ::testing::internal::CaptureStderr();
     ArchiveBlock fromMemory = loadFromArchiveMemory(row.request, bytes.data(), bytes.size());
     ArchiveBlock fromFile = loadFromArchive(row.request, path.c_str());
+    ArchiveBlock byOwnReader = extractStoredMember(memorySource(bytes), bytes.size(), row.request, "archive", nullptr);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(fromMemory.data, nullptr);
-    EXPECT_EQ(fromMemory.size, 0u);
-    EXPECT_EQ(fromFile.data, nullptr);
-    EXPECT_EQ(fromFile.size, 0u);
+    for (const ArchiveBlock* block : {&fromMemory, &fromFile, &byOwnReader}) {
+        EXPECT_EQ(block->data, nullptr);
+        EXPECT_EQ(block->size, 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInput, DamageTable, ::testing::ValuesIn(kDamageRows),

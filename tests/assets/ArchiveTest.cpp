@@ -1,4 +1,5 @@
 #include "assets/Archive.h"
+#include "assets/StoredArchive.h"
 
 #include "AssetTestSupport.h"
 
@@ -19,34 +20,35 @@ struct FixtureRow {
     const char* request;
     std::uint32_t size;
     std::uint32_t crc;  // 0: refused
+    bool stored;        // our own reader takes it (the others are compressed)
 };
 
 // Every member of the shared fixtures. Refused: enciphered members, RAR 1.5
 // compression, and RAR 2.9 compression (a later method than the show takes,
 // although the library can unpack it).
 const FixtureRow kFixtureRows[] = {
-    {"test_v2.rar", "p0.bin", 16384, 0x10751aba},
-    {"test_v2.rar", "p1.bin", 16384, 0x10751aba},
-    {"test_v2.rar", "p2.bin", 16384, 0x10751aba},
-    {"test_v2.rar", "p3.bin", 16384, 0x10751aba},
-    {"test_v2.rar", "p4.bin", 16384, 0x10751aba},
-    {"test_v2.rar", "p5.bin", 16384, 0x10751aba},
-    {"test_v2.rar", "pMM.bin", 16384, 0x10751aba},
-    {"test_v2solid5.rar", "p5.bin", 16384, 0x10751aba},
-    {"test_v2solid5.rar", "p5_solid.bin", 16384, 0x10751aba},
-    {"Rar2.rar", "exe_test.exe", 45056, 0xcfb109c8},
-    {"Rar2.rar", "jpg\\test.jpg", 40372, 0x088814e3},
-    {"Rar2.rar", "\xd1\x82\xd0\xb5\xd1\x81\xd1\x82.txt", 15498, 0x9bd160fa},
-    {"rar2-unix-owner.rar", "file.txt", 4, 0x7e3265a8},
-    {"rar202-comment-nopsw.rar", "file1.txt", 7, 0x7a197dba},
-    {"rar202-comment-nopsw.rar", "FILE2.TXT", 7, 0x785fc3e3},
-    {"seektest.rar", "stest2.txt", 2048, 0xc5b7e6a2},
-    {"rar15-comment.rar", "FILE2.TXT", 8, 0x3c4306f7},
-    {"rar202-comment-psw.rar", "FILE1.TXT", 0, 0},
-    {"rar202-comment-psw.rar", "FILE2.TXT", 0, 0},
-    {"seektest.rar", "stest1.txt", 0, 0},
-    {"rar15-comment.rar", "FILE1.TXT", 0, 0},
-    {"Rar2.rar", "exe", 0, 0},  // a folder is no member
+    {"test_v2.rar", "p0.bin", 16384, 0x10751aba, true},
+    {"test_v2.rar", "p1.bin", 16384, 0x10751aba, false},
+    {"test_v2.rar", "p2.bin", 16384, 0x10751aba, false},
+    {"test_v2.rar", "p3.bin", 16384, 0x10751aba, false},
+    {"test_v2.rar", "p4.bin", 16384, 0x10751aba, false},
+    {"test_v2.rar", "p5.bin", 16384, 0x10751aba, false},
+    {"test_v2.rar", "pMM.bin", 16384, 0x10751aba, false},
+    {"test_v2solid5.rar", "p5.bin", 16384, 0x10751aba, false},
+    {"test_v2solid5.rar", "p5_solid.bin", 16384, 0x10751aba, false},
+    {"Rar2.rar", "exe_test.exe", 45056, 0xcfb109c8, false},
+    {"Rar2.rar", "jpg\\test.jpg", 40372, 0x088814e3, false},
+    {"Rar2.rar", "\xd1\x82\xd0\xb5\xd1\x81\xd1\x82.txt", 15498, 0x9bd160fa, false},
+    {"rar2-unix-owner.rar", "file.txt", 4, 0x7e3265a8, false},
+    {"rar202-comment-nopsw.rar", "file1.txt", 7, 0x7a197dba, true},
+    {"rar202-comment-nopsw.rar", "FILE2.TXT", 7, 0x785fc3e3, true},
+    {"seektest.rar", "stest2.txt", 2048, 0xc5b7e6a2, true},
+    {"rar15-comment.rar", "FILE2.TXT", 8, 0x3c4306f7, true},
+    {"rar202-comment-psw.rar", "FILE1.TXT", 0, 0, false},
+    {"rar202-comment-psw.rar", "FILE2.TXT", 0, 0, false},
+    {"seektest.rar", "stest1.txt", 0, 0, false},
+    {"rar15-comment.rar", "FILE1.TXT", 0, 0, false},
+    {"Rar2.rar", "exe", 0, 0, false},  // a folder is no member
 };
 
 class FixtureTable : public ::testing::TestWithParam<FixtureRow> {};
@@ -66,6 +68,23 @@ TEST_P(FixtureTable, FromFileAndMemoryGiveTheListedBytesOrNothing) {
             EXPECT_EQ(block->size, row.size);
             EXPECT_EQ(crcOf(*block), row.crc);
         }
+    }
+}
+
+TEST_P(FixtureTable, OurOwnReaderTakesTheStoredMembersAndRefusesTheRest) {
+    const FixtureRow& row = GetParam();
+    Bytes archive = readBytes(fixture(row.archive));
+    ASSERT_FALSE(archive.empty()) << fixture(row.archive);
+    std::string storedName;
+    ArchiveBlock block = extractStoredMember(memorySource(archive), archive.size(), row.request, "archive", &storedName);
+    if (row.stored) {
+        ASSERT_NE(block.data, nullptr);
+        EXPECT_EQ(block.size, row.size);
+        EXPECT_EQ(crcOf(block), row.crc);
+        EXPECT_TRUE(memberNamesMatch(storedName.c_str(), row.request)) << storedName;
+    } else {
+        EXPECT_EQ(block.data, nullptr);
+        EXPECT_TRUE(block.damaged.empty()) << "a refused member is itself the damaged one: " << block.damaged;
     }
 }
 

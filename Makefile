@@ -1,10 +1,10 @@
 # Entry points for people and CI. Everything builds into build/.
-# Only deps, run and test install packages (deps installs what is missing);
-# the other targets expect them and never call apt.
+# Only deps, run, test and windows install packages (deps installs what is
+# missing); the other targets expect them and never call apt.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test golden bench bench-export deb clean
+.PHONY: all deps configure build run test windows golden bench bench-export deb clean
 
 all: build
 
@@ -25,6 +25,12 @@ test: deps
 	@$(MAKE) --no-print-directory build
 	@scripts/run-tests.sh $(BUILD)
 
+# vrok.exe cross-built with mingw-w64 into build-win/, its data in build-win/run/.
+windows:
+	@scripts/install-deps.sh windows
+	@$(MAKE) --no-print-directory build
+	@scripts/build-windows.sh $(BUILD) build-win
+
 bench: build
 	@scripts/bench.sh $(BUILD)
 
@@ -38,4 +44,4 @@ deb:
 	@scripts/make-deb.sh
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-fuzz build-win

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the show and the tests need,
-# when any is missing. Needs root or sudo.
+# when any is missing; with "windows", also those of the Windows build and
+# its tests under Wine. Needs root or sudo.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
@@ -11,6 +12,12 @@ packages=(
   libgtest-dev libgmock-dev xvfb xauth xdotool
   dpkg-dev debhelper lintian fakeroot
 )
+if [ "${1:-}" = windows ]; then
+  packages+=(
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
+    wine wine64
+  )
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

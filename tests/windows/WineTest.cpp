@@ -1,0 +1,245 @@
+// The Windows build under Wine, on a display of its own: the settings dialog
+// driven by real keys, the show's screenshot and log line, and a frame
+// drawn by the Windows build against the Linux renderer's at the same music
+// time. Needs the Windows build (make windows), wine, Xvfb and xdotool; a
+// test skips itself, visibly, when one is missing.
+//
+// Wine has no sound card here: an ALSA null device gives it one, whose
+// clock may run fast, so nothing below depends on how fast the tune plays.
+#include "tools/render/Png.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const fs::path kWinBuild = VROK_WIN_BUILD;
+const fs::path kShowExe = kWinBuild / "run" / "vrok.exe";
+const fs::path kProbeExe = kWinBuild / "vrok-frame-probe.exe";
+const char kDialogCaption[] = "Ostrel's Tivali Pop";
+const char kTitle[] = "Vrok Demosystem";
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::string slurp(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// The first line a shell command prints, or "" when it fails.
+std::string firstLine(const std::string& command) {
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    char line[256] = {};
+    const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
+    const int status = pclose(pipe);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+bool onPath(const char* program) { return !firstLine(std::string("command -v ") + program).empty(); }
+
+template <typename Done>
+bool waitFor(Done done, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+// What the tests need before they can run; empty when all is there.
+std::string missing() {
+    if (!fs::exists(kShowExe) || !fs::exists(kProbeExe))
+        return "no Windows build in " + kWinBuild.string() + " (make windows builds it)";
+    for (const char* program : {"wine", "wineserver", "wineboot", "Xvfb", "xdotool"})
+        if (!onPath(program)) return std::string(program) + " is not installed (make windows installs it)";
+    return {};
+}
+
+// One private X display and one Wine prefix in the build tree for all the
+// tests of this process, with ALSA's null device as the sound card.
+class Wine : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        problem_ = missing();
+        if (!problem_.empty()) return;
+        home_ = fs::path(::testing::TempDir()) / ("vrok-wine-" + std::to_string(getpid()));
+        fs::create_directories(home_);
+        std::ofstream(home_ / ".asoundrc") << "pcm.!default { type null }\n";
+        setenv("HOME", home_.c_str(), 1);
+        setenv("WINEPREFIX", (kWinBuild / "wineprefix").c_str(), 1);
+        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);  // no Mono or Gecko prompts
+        setenv("WINEDEBUG", "-all", 1);
+        // A wineserver left from a run without a display breaks windowed runs.
+        std::system("wineserver -k >/dev/null 2>&1");
+        const fs::path displayFile = home_ / "display";
+        const std::string xvfb = "Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>" + quoted(displayFile) +
+                                 " >/dev/null 2>&1 & echo $!";
+        xvfbPid_ = firstLine(xvfb);
+        std::string display;
+        waitFor(
+            [&] {
+                display = firstLine("cat " + quoted(displayFile));
+                return !display.empty();
+            },
+            20s);
+        if (display.empty()) {
+            problem_ = "Xvfb did not start";
+            return;
+        }
+        setenv("DISPLAY", (":" + display).c_str(), 1);
+        if (std::system("wineboot -i >/dev/null 2>&1") != 0) problem_ = "wineboot could not make the Wine prefix";
+    }
+
+    static void TearDownTestSuite() {
+        std::system("wineserver -k >/dev/null 2>&1");
+        if (!xvfbPid_.empty()) std::system(("kill " + xvfbPid_ + " 2>/dev/null").c_str());
+        if (!home_.empty()) fs::remove_all(home_);
+    }
+
+    void SetUp() override {
+        if (!problem_.empty()) GTEST_SKIP() << problem_;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        work_ = home_ / info->name();
+        fs::remove_all(work_);
+        fs::create_directories(work_);
+    }
+
+    void TearDown() override {
+        if (!problem_.empty()) return;
+        if (!exitCode().has_value()) std::system("wineserver -k >/dev/null 2>&1");  // a show still running
+        waitFor([&] { return exitCode().has_value(); }, 10s);
+    }
+
+    // Starts the show from a working directory of its own; the data comes
+    // from the program's folder.
+    void startShow() {
+        const std::string command = "cd " + quoted(work_) + " && (wine " + quoted(kShowExe) +
+                                    " >/dev/null 2>&1; echo $? > exit.part && mv exit.part exit) &";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    std::optional<int> exitCode() const {
+        const std::string text = slurp(work_ / "exit");
+        if (text.empty()) return std::nullopt;
+        return std::atoi(text.c_str());
+    }
+
+    int waitForExit() {
+        waitFor([&] { return exitCode().has_value(); }, 120s);
+        return exitCode().value_or(-1);
+    }
+
+    // The id of the window with exactly this title, waiting for it to appear.
+    static std::string window(const std::string& title) {
+        return firstLine("timeout 90 xdotool search --sync --onlyvisible --name '^" + title + "$' 2>/dev/null | head -n 1");
+    }
+
+    static void press(const std::string& window, const char* key) {
+        const std::string command = "xdotool windowfocus --sync " + window + " key " + key + " 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << key;
+    }
+
+    static inline std::string problem_;
+    static inline fs::path home_;
+    static inline std::string xvfbPid_;
+    fs::path work_;
+};
+
+TEST_F(Wine, EscapeInTheDialogLeavesWithAnEmptyLogAndNoWindow) {
+    startShow();
+    const std::string dialog = window("Ostrel.s Tivali Pop");
+    ASSERT_FALSE(dialog.empty()) << "no dialog with the caption " << kDialogCaption;
+    press(dialog, "Escape");
+    EXPECT_EQ(waitForExit(), 0);
+    ASSERT_TRUE(fs::exists(work_ / "log.txt"));
+    EXPECT_EQ(fs::file_size(work_ / "log.txt"), 0u);
+    EXPECT_TRUE(firstLine(std::string("xdotool search --name '^") + kTitle + "$'").empty());
+}
+
+// Enter takes the dialog's defaults: 640x480 fullscreen at 32 bpp. Xvfb
+// refuses the mode change, and the show goes on in its window.
+TEST_F(Wine, EnterStartsTheShowSpaceWritesAScreenshotEscapeWritesTheLogLine) {
+    startShow();
+    const std::string dialog = window("Ostrel.s Tivali Pop");
+    ASSERT_FALSE(dialog.empty()) << "no dialog with the caption " << kDialogCaption;
+    press(dialog, "Return");
+    const std::string show = window(kTitle);
+    ASSERT_FALSE(show.empty()) << "no show window";
+    press(show, "space");
+    const fs::path shot = work_ / "Vrok Demosystem00.raw";
+    EXPECT_TRUE(waitFor([&] { return fs::exists(shot) && fs::file_size(shot) == 640u * 480u * 3u; }, 90s))
+        << "no 640x480 screenshot";
+    press(show, "Escape");
+    EXPECT_EQ(waitForExit(), 0);
+    const std::string line = slurp(work_ / "log.txt");
+    EXPECT_TRUE(std::regex_match(line, std::regex(R"([0-9]+ = [0-9]+\.[0-9]{6} secondes)"))) << line;
+}
+
+// The frame at a music time drawn through the Windows build equals the Linux
+// renderer's within the tolerance of the golden frames.
+TEST_F(Wine, AFrameMatchesTheLinuxRenderersAtTheSameMusicTime) {
+    constexpr int kWidth = 640, kHeight = 480;
+    constexpr int kTolerance = 8;            // per channel
+    constexpr double kAllowedShare = 0.005;  // of the pixels, over the tolerance
+    for (const std::uint32_t t : {30000u, 100000u}) {
+        SCOPED_TRACE("at " + std::to_string(t) + " ms");
+        // Run beside the show's data; the frame lands there too.
+        const std::string raw = "probe-" + std::to_string(getpid()) + "-" + std::to_string(t) + ".raw";
+        const std::string probe = "cd " + quoted(kWinBuild / "run") + " && wine " + quoted(kProbeExe) + " " +
+                                  std::to_string(t) + " " + raw + " 2>/dev/null";
+        ASSERT_EQ(std::system(probe.c_str()), 0);
+        const std::string windows = slurp(kWinBuild / "run" / raw);
+        fs::remove(kWinBuild / "run" / raw);
+        const fs::path png = work_ / ("linux-" + std::to_string(t) + ".png");
+        const std::string render = "cd " + quoted(VROK_RUN_DIR) + " && " + quoted(VROK_RENDER) + " --time " +
+                                   std::to_string(t) + " --size 640x480 --out " + quoted(png);
+        ASSERT_EQ(std::system(render.c_str()), 0);
+        Image linux;
+        ASSERT_TRUE(readPng(png.string(), linux));
+        ASSERT_EQ(windows.size(), static_cast<std::size_t>(kWidth) * kHeight * 3);
+        ASSERT_EQ(linux.width, kWidth);
+        ASSERT_EQ(linux.height, kHeight);
+        int over = 0;
+        long long brightness = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            // The probe's rows run bottom first, as a screenshot's do.
+            const auto* row = reinterpret_cast<const std::uint8_t*>(windows.data()) +
+                              static_cast<std::size_t>(kHeight - 1 - y) * kWidth * 3;
+            for (int x = 0; x < kWidth; ++x) {
+                int largest = 0;
+                for (int c = 0; c < 3; ++c) {
+                    largest = std::max(largest, std::abs(row[x * 3 + c] - linux.pixel(x, y)[c]));
+                    brightness += row[x * 3 + c];
+                }
+                over += largest > kTolerance;
+            }
+        }
+        EXPECT_GT(brightness / (kWidth * kHeight * 3), 5) << "the Windows frame is black";
+        EXPECT_LE(over, kAllowedShare * kWidth * kHeight) << over << " pixels differ by more than " << kTolerance;
+    }
+}
+
+}  // namespace

@@ -32,6 +32,7 @@ namespace {
 const fs::path kWinBuild = VROK_WIN_BUILD;
 const fs::path kShowExe = kWinBuild / "run" / "vrok.exe";
 const fs::path kProbeExe = kWinBuild / "vrok-frame-probe.exe";
+const fs::path kClockProbeExe = kWinBuild / "vrok-clock-probe.exe";
 const char kDialogCaption[] = "Ostrel's Tivali Pop";
 const char kTitle[] = "Vrok Demosystem";
 
@@ -71,7 +72,7 @@ bool waitFor(Done done, std::chrono::seconds limit) {
 
 // What the tests need before they can run; empty when all is there.
 std::string missing() {
-    if (!fs::exists(kShowExe) || !fs::exists(kProbeExe))
+    if (!fs::exists(kShowExe) || !fs::exists(kProbeExe) || !fs::exists(kClockProbeExe))
         return "no Windows build in " + kWinBuild.string() + " (make windows builds it)";
     for (const char* program : {"wine", "wineserver", "wineboot", "Xvfb", "xdotool"})
         if (!onPath(program)) return std::string(program) + " is not installed (make windows installs it)";
@@ -240,6 +241,13 @@ TEST_F(Wine, AFrameMatchesTheLinuxRenderersAtTheSameMusicTime) {
         EXPECT_GT(brightness / (kWidth * kHeight * 3), 5) << "the Windows frame is black";
         EXPECT_LE(over, kAllowedShare * kWidth * kHeight) << over << " pixels differ by more than " << kTolerance;
     }
+}
+
+// Through waveOut into the null device: the clock starts and never goes
+// back (how fast it runs is the null device's business).
+TEST_F(Wine, TheMusicClockStartsAndNeverGoesBack) {
+    const std::string command = "cd " + quoted(kWinBuild / "run") + " && wine " + quoted(kClockProbeExe) + " 3";
+    EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 }  // namespace

@@ -13,5 +13,5 @@
 // damaged block, by the same rules as loadFromArchive. `label` names the
 // archive in a failure that is the archive's own; `storedName`, when given,
 // receives the name of the member taken, with '/' between folder and file.
-[[nodiscard]] ArchiveBlock extractStoredMember(const rarfmt::BlockSource& source, std::uint64_t length, const char* name,
-                                               const char* label, std::string* storedName);
+[[nodiscard]] ArchiveBlock extractStoredMember(const rarfmt::BlockSource& source, std::uint64_t length,
+                                               const char* name, const char* label, std::string* storedName);

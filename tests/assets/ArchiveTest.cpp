@@ -76,7 +76,8 @@ TEST_P(FixtureTable, OurOwnReaderTakesTheStoredMembersAndRefusesTheRest) {
     Bytes archive = readBytes(fixture(row.archive));
     ASSERT_FALSE(archive.empty()) << fixture(row.archive);
     std::string storedName;
-    ArchiveBlock block = extractStoredMember(memorySource(archive), archive.size(), row.request, "archive", &storedName);
+    ArchiveBlock block =
+        extractStoredMember(memorySource(archive), archive.size(), row.request, "archive", &storedName);
     if (row.stored) {
         ASSERT_NE(block.data, nullptr);
         EXPECT_EQ(block.size, row.size);

@@ -43,6 +43,31 @@ inline void writeBytes(const std::string& path, const Bytes& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The worked example of the mesh text: a square of one quadrilateral and one
+// triangle, its lines ended by `lineEnd`.
+inline std::string squareMeshText(const char* lineEnd) {
+    const char* const lines[] = {"1",
+                                 "Mesh",
+                                 "VCount 4",
+                                 "FCount 2",
+                                 "VList",
+                                 "-1 -1 0",
+                                 "1 -1 0",
+                                 "1 1 0",
+                                 "-1 1 0",
+                                 "NList",
+                                 "0 0 2",
+                                 "0 0 1",
+                                 "0 0 1",
+                                 "0 0 1",
+                                 "FList",
+                                 "4 0 0 0 1 1 0 2 1 1 3 0 1",
+                                 "3 0 0 0 2 1 1 3 0 1"};
+    std::string text;
+    for (const char* line : lines) text += std::string(line) + lineEnd;
+    return text;
+}
+
 inline Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 inline Bytes archiveOf(const std::vector<rar::Member>& members) { return rar::writeArchive(members); }

@@ -11,29 +11,6 @@ std::vector<Triangle> feedbackOf(Mesh& mesh) {
     return assettest::feedbackOf([&mesh] { mesh.draw(); });
 }
 
-std::string squareText(const char* lineEnd) {
-    const char* lines[] = {"1",
-                           "Mesh",
-                           "VCount 4",
-                           "FCount 2",
-                           "VList",
-                           "-1 -1 0",
-                           "1 -1 0",
-                           "1 1 0",
-                           "-1 1 0",
-                           "NList",
-                           "0 0 2",
-                           "0 0 1",
-                           "0 0 1",
-                           "0 0 1",
-                           "FList",
-                           "4 0 0 0 1 1 0 2 1 1 3 0 1",
-                           "3 0 0 0 2 1 1 3 0 1"};
-    std::string text;
-    for (const char* line : lines) text += std::string(line) + lineEnd;
-    return text;
-}
-
 class MeshGL : public GLTest {};
 
 TEST_F(MeshGL, WorkedExampleCompilesToThreeTriangles) {
@@ -42,7 +19,7 @@ TEST_F(MeshGL, WorkedExampleCompilesToThreeTriangles) {
     const FedVertex w0{-1, -1, 0, 1}, w2{1, 1, 1, 0}, w3{-1, 1, 0, 0};
     const std::vector<Triangle> expected = {{v0, v1, v2}, {v0, v2, v3}, {w0, w2, w3}};
     for (const char* lineEnd : {"\n", "\r\n"}) {
-        std::string text = squareText(lineEnd);
+        std::string text = assettest::squareMeshText(lineEnd);
         Mesh mesh(text.data(), text.size());
         EXPECT_NE(mesh.displayList, 0u);
         EXPECT_EQ(mesh.vertexCount, 4);

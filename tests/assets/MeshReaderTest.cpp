@@ -1,5 +1,7 @@
 #include "assets/MeshText.h"
 
+#include "AssetTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,29 +11,7 @@
 namespace {
 
 // The worked example: a square of one quadrilateral and one triangle.
-const char* const kSquareLines[] = {"1",
-                                    "Mesh",
-                                    "VCount 4",
-                                    "FCount 2",
-                                    "VList",
-                                    "-1 -1 0",
-                                    "1 -1 0",
-                                    "1 1 0",
-                                    "-1 1 0",
-                                    "NList",
-                                    "0 0 2",
-                                    "0 0 1",
-                                    "0 0 1",
-                                    "0 0 1",
-                                    "FList",
-                                    "4 0 0 0 1 1 0 2 1 1 3 0 1",
-                                    "3 0 0 0 2 1 1 3 0 1"};
-
-std::string square(const char* lineEnd) {
-    std::string text;
-    for (const char* line : kSquareLines) text += std::string(line) + lineEnd;
-    return text;
-}
+std::string square(const char* lineEnd) { return assettest::squareMeshText(lineEnd); }
 
 MeshText read(const std::string& text) {
     MeshText mesh;

@@ -155,7 +155,8 @@ protected:
 
     // The id of the window with exactly this title, waiting for it to appear.
     static std::string window(const std::string& title) {
-        return firstLine("timeout 90 xdotool search --sync --onlyvisible --name '^" + title + "$' 2>/dev/null | head -n 1");
+        return firstLine("timeout 90 xdotool search --sync --onlyvisible --name '^" + title +
+                         "$' 2>/dev/null | head -n 1");
     }
 
     static void press(const std::string& window, const char* key) {

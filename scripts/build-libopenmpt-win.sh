@@ -36,7 +36,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$cache"
 cd "$work"
 echo "fetching libopenmpt $version source" >&2
-apt-get source -qq "libopenmpt=$version" >/dev/null
+apt-get source -qq -o APT::Sandbox::User=root "libopenmpt=$version" >/dev/null
 cd libopenmpt-*/
 log="$cache/libopenmpt-$version.log"
 echo "building libopenmpt $version for Windows into $prefix (about ten minutes; log: $log)" >&2

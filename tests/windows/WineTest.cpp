@@ -111,7 +111,19 @@ protected:
             return;
         }
         setenv("DISPLAY", (":" + display).c_str(), 1);
-        if (std::system("wineboot -i >/dev/null 2>&1") != 0) problem_ = "wineboot could not make the Wine prefix";
+        if (std::system("wineboot -i >/dev/null 2>&1") != 0) {
+            problem_ = "wineboot could not make the Wine prefix";
+            return;
+        }
+        // ALSA, and so the null device above, even where a sound server runs.
+        if (!setAudioDriver("alsa")) problem_ = "wine reg could not choose the audio driver";
+    }
+
+    // Wine's audio driver for this prefix; "" leaves it without a sound card.
+    static bool setAudioDriver(const std::string& driver) {
+        return std::system(
+                   ("wine reg add 'HKCU\\Software\\Wine\\Drivers' /v Audio /d '" + driver + "' /f >/dev/null 2>&1")
+                       .c_str()) == 0;
     }
 
     static void TearDownTestSuite() {
@@ -182,7 +194,8 @@ TEST_F(Wine, EscapeInTheDialogLeavesWithAnEmptyLogAndNoWindow) {
 }
 
 // Enter takes the dialog's defaults: 640x480 fullscreen at 32 bpp. Xvfb
-// refuses the mode change, and the show goes on in its window.
+// refuses the mode change, and the show goes on in its window; Alt+Enter
+// twice toggles out and back with the same context and textures.
 TEST_F(Wine, EnterStartsTheShowSpaceWritesAScreenshotEscapeWritesTheLogLine) {
     startShow();
     const std::string dialog = window("Ostrel.s Tivali Pop");
@@ -190,14 +203,37 @@ TEST_F(Wine, EnterStartsTheShowSpaceWritesAScreenshotEscapeWritesTheLogLine) {
     press(dialog, "Return");
     const std::string show = window(kTitle);
     ASSERT_FALSE(show.empty()) << "no show window";
+    press(show, "alt+Return");
+    press(show, "alt+Return");
     press(show, "space");
     const fs::path shot = work_ / "Vrok Demosystem00.raw";
     EXPECT_TRUE(waitFor([&] { return fs::exists(shot) && fs::file_size(shot) == 640u * 480u * 3u; }, 90s))
         << "no 640x480 screenshot";
+    long long brightness = 0;
+    for (const char byte : slurp(shot)) brightness += static_cast<unsigned char>(byte);
+    EXPECT_GT(brightness / (640 * 480 * 3), 5) << "the screenshot is black";
     press(show, "Escape");
     EXPECT_EQ(waitForExit(), 0);
     const std::string line = slurp(work_ / "log.txt");
     EXPECT_TRUE(std::regex_match(line, std::regex(R"([0-9]+ = [0-9]+\.[0-9]{6} secondes)"))) << line;
+}
+
+// Without a sound card the tune cannot start: the music message box, and
+// the program ends when it is answered, with log.txt empty.
+TEST_F(Wine, WithoutASoundCardTheShowSaysSoAndEnds) {
+    ASSERT_TRUE(setAudioDriver(""));
+    struct Restore {
+        ~Restore() { setAudioDriver("alsa"); }
+    } restore;
+    startShow();
+    const std::string dialog = window("Ostrel.s Tivali Pop");
+    ASSERT_FALSE(dialog.empty()) << "no dialog with the caption " << kDialogCaption;
+    press(dialog, "Return");
+    const std::string box = window("error");  // "Problem Initializing Music"
+    ASSERT_FALSE(box.empty()) << "no message box with the caption error";
+    press(box, "Return");
+    EXPECT_EQ(waitForExit(), 0);
+    EXPECT_EQ(fs::file_size(work_ / "log.txt"), 0u);
 }
 
 // The frame at a music time drawn through the Windows build equals the Linux

@@ -1,11 +1,14 @@
-// Any bytes as an archive: the walker of the inspector and the show's loader
-// must neither crash nor read outside the bytes, and a block that comes back
-// must carry the CRC-32 its header states.
+// Any bytes as an archive: the walker of the inspector, the show's loader
+// and our own stored-member reader must neither crash nor read outside the
+// bytes, a block that comes back must carry the CRC-32 its header states, and
+// what our reader takes the library must give the same.
 #include "assets/Archive.h"
 #include "assets/RarFormat.h"
+#include "assets/StoredArchive.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     rarfmt::Listing listing = rarfmt::listArchive(data, size);
@@ -13,6 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const rarfmt::FileHeader& member : listing.members) {
         if (asked++ == 4) break;
         ArchiveBlock block = loadFromArchiveMemory(member.name.c_str(), data, size);
+        ArchiveBlock stored = extractStoredMember(
+            [data, size](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+                if (offset > size || count > size - offset) return false;
+                std::memcpy(out, data + offset, count);
+                return true;
+            },
+            size, member.name.c_str(), "archive", nullptr);
+        if (stored.data != nullptr && (block.data == nullptr || block.size != stored.size ||
+                                       std::memcmp(block.data.get(), stored.data.get(), stored.size) != 0))
+            __builtin_trap();
         if (block.data == nullptr) {
             if (block.size != 0) __builtin_trap();
             continue;

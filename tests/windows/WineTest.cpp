@@ -147,7 +147,7 @@ protected:
     }
 
     // Starts the show from a working directory of its own; the data comes
-    // from the program's folder.
+    // from the program's folder unless the working directory holds it.
     void startShow() {
         const std::string command = "cd " + quoted(work_) + " && (wine " + quoted(kShowExe) +
                                     " >/dev/null 2>&1; echo $? > exit.part && mv exit.part exit) &";
@@ -230,6 +230,24 @@ TEST_F(Wine, WithoutASoundCardTheShowSaysSoAndEnds) {
     ASSERT_FALSE(dialog.empty()) << "no dialog with the caption " << kDialogCaption;
     press(dialog, "Return");
     const std::string box = window("error");  // "Problem Initializing Music"
+    ASSERT_FALSE(box.empty()) << "no message box with the caption error";
+    press(box, "Return");
+    EXPECT_EQ(waitForExit(), 0);
+    EXPECT_EQ(fs::file_size(work_ / "log.txt"), 0u);
+}
+
+// A damaged archive in the working directory is read before the one beside
+// the program: the first member it cannot give ends start-up with the
+// archive message, and the program ends when it is answered.
+TEST_F(Wine, ADamagedArchiveEndsStartUpWithItsMessage) {
+    const std::string archive = slurp(kWinBuild / "run" / "ridazu.rar");
+    ASSERT_GT(archive.size(), 100000u);
+    std::ofstream(work_ / "ridazu.rar", std::ios::binary).write(archive.data(), 100000);  // cut short
+    startShow();
+    const std::string dialog = window("Ostrel.s Tivali Pop");
+    ASSERT_FALSE(dialog.empty()) << "no dialog with the caption " << kDialogCaption;
+    press(dialog, "Return");
+    const std::string box = window("error");  // "missing or damaged: ..."
     ASSERT_FALSE(box.empty()) << "no message box with the caption error";
     press(box, "Return");
     EXPECT_EQ(waitForExit(), 0);

@@ -109,6 +109,11 @@ Listing listArchive(const BlockSource& source, std::uint64_t length) {
             return listing;
         }
         const std::size_t headSize = u16At(block + 5);
+        // The archive header comes first, right after the marker.
+        if (pos == sizeof kMarker && block[2] != kArchiveBlock) {
+            listing.problem = "no archive header";
+            return listing;
+        }
         FileHeader header;
         const bool isFile = block[2] == kFileBlock && readFileHeader(block, headSize, header);
         if (isFile) listing.problemMember = header.name;

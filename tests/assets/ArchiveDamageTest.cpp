@@ -131,9 +131,9 @@ TEST(ArchiveDamage, AnUndamagedMemberAfterAnEncipheredOneStillLoads) {
     EXPECT_NE(loadFromArchiveMemory("plain.raw", bytes.data(), bytes.size()).data, nullptr);
 }
 
-// What the show's loader, the inspector's listing and its check say of one
-// damaged archive agree, and a failure names the damaged block rather than
-// the member asked for after it.
+// What the show's loader, our own stored-member reader, the inspector's
+// listing and its check say of one damaged archive agree, and a failure
+// names the damaged block rather than the member asked for after it.
 TEST(ArchiveDamage, LoaderListingAndCheckAgreeAndNameTheDamage) {
     const Bytes three = archiveOf({{"a.raw", kData}, {"b.raw", kData}, {"c.raw", kData}});
     const struct {
@@ -153,6 +153,7 @@ TEST(ArchiveDamage, LoaderListingAndCheckAgreeAndNameTheDamage) {
          {true, false, false},
          {"", "b.raw", "b.raw"}},
         {"archive header CRC", [](Bytes& b) { b[7] ^= 0x01; }, {false, false, false}, {"*", "*", "*"}},
+        {"archive header of another type", [](Bytes& b) { b[9] ^= 0x08; }, {false, false, false}, {"*", "*", "*"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,11 +165,15 @@ TEST(ArchiveDamage, LoaderListingAndCheckAgreeAndNameTheDamage) {
         EXPECT_FALSE(listing.problem.empty()) << "the listing must refuse what the loader refuses";
         const char* names[] = {"a.raw", "b.raw", "c.raw"};
         for (int m = 0; m < 3; ++m) {
-            const ArchiveBlock block = loadFromArchive(names[m], path.c_str());
-            EXPECT_EQ(block.data != nullptr, c.loads[m]) << names[m];
-            if (c.loads[m]) continue;
-            const std::string expected = std::string(c.damaged[m]) == "*" ? path : c.damaged[m];
-            EXPECT_EQ(block.damaged, expected) << names[m];
+            const ArchiveBlock blocks[] = {
+                loadFromArchive(names[m], path.c_str()),
+                extractStoredMember(memorySource(bytes), bytes.size(), names[m], path.c_str(), nullptr)};
+            for (const ArchiveBlock& block : blocks) {
+                EXPECT_EQ(block.data != nullptr, c.loads[m]) << names[m];
+                if (c.loads[m]) continue;
+                const std::string expected = std::string(c.damaged[m]) == "*" ? path : c.damaged[m];
+                EXPECT_EQ(block.damaged, expected) << names[m];
+            }
         }
     }
 }

@@ -114,6 +114,7 @@ Listing listArchive(const BlockSource& source, std::uint64_t length) {
             listing.problem = "no archive header";
             return listing;
         }
+        if (block[2] == kEndBlock) break;
         FileHeader header;
         const bool isFile = block[2] == kFileBlock && readFileHeader(block, headSize, header);
         if (isFile) listing.problemMember = header.name;

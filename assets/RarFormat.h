@@ -19,6 +19,8 @@ inline constexpr std::uint8_t kRar5Marker[8] = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x
 
 inline constexpr std::uint8_t kArchiveBlock = 0x73;
 inline constexpr std::uint8_t kFileBlock = 0x74;
+// Ends the archive (RAR 2.9 and later write one): what follows is not read.
+inline constexpr std::uint8_t kEndBlock = 0x7B;
 
 // Every block begins with HEAD_CRC u16, HEAD_TYPE u8, HEAD_FLAGS u16, HEAD_SIZE u16.
 inline constexpr std::size_t kBlockBaseSize = 7;

@@ -131,6 +131,32 @@ TEST(ArchiveDamage, AnUndamagedMemberAfterAnEncipheredOneStillLoads) {
     EXPECT_NE(loadFromArchiveMemory("plain.raw", bytes.data(), bytes.size()).data, nullptr);
 }
 
+// An end-of-archive block ends the archive for every reader: a member
+// written after it is not one.
+TEST(ArchiveDamage, NothingAfterTheEndOfArchiveBlockIsAMember) {
+    Bytes bytes = archiveOf({{"a.raw", kData}});
+    Bytes end = {0, 0, rarfmt::kEndBlock, 0x00, 0x40, 7, 0};
+    const std::uint16_t crc = rarfmt::headerCrc(end.data(), end.size());
+    end[0] = static_cast<std::uint8_t>(crc & 0xFF), end[1] = static_cast<std::uint8_t>(crc >> 8);
+    bytes.insert(bytes.end(), end.begin(), end.end());
+    const Bytes after = archiveOf({{"b.raw", kData}});
+    const auto firstMember =
+        static_cast<std::ptrdiff_t>(rarfmt::listArchive(after.data(), after.size()).members[0].offset);
+    bytes.insert(bytes.end(), after.begin() + firstMember, after.end());
+
+    const rarfmt::Listing listing = rarfmt::listArchive(bytes.data(), bytes.size());
+    EXPECT_EQ(listing.problem, "");
+    ASSERT_EQ(listing.members.size(), 1u);
+    EXPECT_EQ(listing.members[0].name, "a.raw");
+    for (const char* name : {"a.raw", "b.raw"}) {
+        const bool member = std::string(name) == "a.raw";
+        EXPECT_EQ(loadFromArchiveMemory(name, bytes.data(), bytes.size()).data != nullptr, member) << name;
+        EXPECT_EQ(extractStoredMember(memorySource(bytes), bytes.size(), name, "archive", nullptr).data != nullptr,
+                  member)
+            << name;
+    }
+}
+
 // What the show's loader, our own stored-member reader, the inspector's
 // listing and its check say of one damaged archive agree, and a failure
 // names the damaged block rather than the member asked for after it.

@@ -35,6 +35,7 @@ struct Device {
     std::vector<std::int16_t> memory;
     WAVEHDR blocks[kBlocks] = {};
     bool queued[kBlocks] = {};
+    int next = 0;  // the block to fill next: blocks play in turn
     void* source = nullptr;
     RenderFn render = nullptr;
     Playhead* head = nullptr;
@@ -43,13 +44,14 @@ struct Device {
 
 Device device;
 
-// With the lock held: renders the source into every block the device has
-// given back and queues it again.
+// With the lock held: renders the source into the blocks the device has
+// given back, in the order they play, and queues them again.
 void feed() {
     if (!device.playing) return;
-    for (int i = 0; i < kBlocks; ++i) {
+    for (int n = 0; n < kBlocks; ++n) {
+        const int i = device.next;
         WAVEHDR& block = device.blocks[i];
-        if (device.queued[i] && (block.dwFlags & WHDR_DONE) == 0) continue;
+        if (device.queued[i] && (block.dwFlags & WHDR_DONE) == 0) return;
         auto* out = reinterpret_cast<std::int16_t*>(block.lpData);
         const std::size_t frames = device.blockFrames;
         std::size_t written = device.render ? device.render(device.source, out, frames) : 0;
@@ -59,6 +61,7 @@ void feed() {
         if (device.head) device.head->handedFrames += frames;
         block.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
         device.queued[i] = waveOutWrite(device.out, &block, sizeof block) == MMSYSERR_NOERROR;
+        device.next = (i + 1) % kBlocks;
     }
 }
 
@@ -79,6 +82,7 @@ void silence() {
     device.playing = false;
     waveOutReset(device.out);
     for (bool& queued : device.queued) queued = false;
+    device.next = 0;
 }
 
 std::uint64_t playedFrames() {

@@ -154,6 +154,24 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
 
+    // Starts the show and answers its settings dialog with `key`.
+    void startAndAnswerDialog(const char* key) {
+        startShow();
+        const std::string dialog = window("Ostrel.s Tivali Pop");
+        ASSERT_FALSE(dialog.empty()) << "no dialog with the caption " << kDialogCaption;
+        press(dialog, key);
+    }
+
+    // Start-up has ended with a message box captioned "error"; answered, the
+    // program ends with 0 and log.txt stays empty.
+    void expectErrorBoxThenTheEnd() {
+        const std::string box = window("error");
+        ASSERT_FALSE(box.empty()) << "no message box with the caption error";
+        press(box, "Return");
+        EXPECT_EQ(waitForExit(), 0);
+        EXPECT_EQ(fs::file_size(work_ / "log.txt"), 0u);
+    }
+
     std::optional<int> exitCode() const {
         const std::string text = slurp(work_ / "exit");
         if (text.empty()) return std::nullopt;
@@ -183,10 +201,7 @@ protected:
 };
 
 TEST_F(Wine, EscapeInTheDialogLeavesWithAnEmptyLogAndNoWindow) {
-    startShow();
-    const std::string dialog = window("Ostrel.s Tivali Pop");
-    ASSERT_FALSE(dialog.empty()) << "no dialog with the caption " << kDialogCaption;
-    press(dialog, "Escape");
+    ASSERT_NO_FATAL_FAILURE(startAndAnswerDialog("Escape"));
     EXPECT_EQ(waitForExit(), 0);
     ASSERT_TRUE(fs::exists(work_ / "log.txt"));
     EXPECT_EQ(fs::file_size(work_ / "log.txt"), 0u);
@@ -197,10 +212,7 @@ TEST_F(Wine, EscapeInTheDialogLeavesWithAnEmptyLogAndNoWindow) {
 // refuses the mode change, and the show goes on in its window; Alt+Enter
 // twice toggles out and back with the same context and textures.
 TEST_F(Wine, EnterStartsTheShowSpaceWritesAScreenshotEscapeWritesTheLogLine) {
-    startShow();
-    const std::string dialog = window("Ostrel.s Tivali Pop");
-    ASSERT_FALSE(dialog.empty()) << "no dialog with the caption " << kDialogCaption;
-    press(dialog, "Return");
+    ASSERT_NO_FATAL_FAILURE(startAndAnswerDialog("Return"));
     const std::string show = window(kTitle);
     ASSERT_FALSE(show.empty()) << "no show window";
     press(show, "alt+Return");
@@ -225,15 +237,8 @@ TEST_F(Wine, WithoutASoundCardTheShowSaysSoAndEnds) {
     struct Restore {
         ~Restore() { setAudioDriver("alsa"); }
     } restore;
-    startShow();
-    const std::string dialog = window("Ostrel.s Tivali Pop");
-    ASSERT_FALSE(dialog.empty()) << "no dialog with the caption " << kDialogCaption;
-    press(dialog, "Return");
-    const std::string box = window("error");  // "Problem Initializing Music"
-    ASSERT_FALSE(box.empty()) << "no message box with the caption error";
-    press(box, "Return");
-    EXPECT_EQ(waitForExit(), 0);
-    EXPECT_EQ(fs::file_size(work_ / "log.txt"), 0u);
+    ASSERT_NO_FATAL_FAILURE(startAndAnswerDialog("Return"));
+    expectErrorBoxThenTheEnd();  // "Problem Initializing Music"
 }
 
 // A damaged archive in the working directory is read before the one beside
@@ -243,15 +248,8 @@ TEST_F(Wine, ADamagedArchiveEndsStartUpWithItsMessage) {
     const std::string archive = slurp(kWinBuild / "run" / "ridazu.rar");
     ASSERT_GT(archive.size(), 100000u);
     std::ofstream(work_ / "ridazu.rar", std::ios::binary).write(archive.data(), 100000);  // cut short
-    startShow();
-    const std::string dialog = window("Ostrel.s Tivali Pop");
-    ASSERT_FALSE(dialog.empty()) << "no dialog with the caption " << kDialogCaption;
-    press(dialog, "Return");
-    const std::string box = window("error");  // "missing or damaged: ..."
-    ASSERT_FALSE(box.empty()) << "no message box with the caption error";
-    press(box, "Return");
-    EXPECT_EQ(waitForExit(), 0);
-    EXPECT_EQ(fs::file_size(work_ / "log.txt"), 0u);
+    ASSERT_NO_FATAL_FAILURE(startAndAnswerDialog("Return"));
+    expectErrorBoxThenTheEnd();  // "missing or damaged: ..."
 }
 
 // The frame at a music time drawn through the Windows build equals the Linux

@@ -253,12 +253,14 @@ TEST_F(Wine, ADamagedArchiveEndsStartUpWithItsMessage) {
 }
 
 // The frame at a music time drawn through the Windows build equals the Linux
-// renderer's within the tolerance of the golden frames.
+// renderer's within the tolerance of the golden frames: planets with their
+// environment maps, the tunnel with its blending and credits, the greetings.
+// None of these times falls in a flash.
 TEST_F(Wine, AFrameMatchesTheLinuxRenderersAtTheSameMusicTime) {
     constexpr int kWidth = 640, kHeight = 480;
     constexpr int kTolerance = 8;            // per channel
     constexpr double kAllowedShare = 0.005;  // of the pixels, over the tolerance
-    for (const std::uint32_t t : {30000u, 100000u}) {
+    for (const std::uint32_t t : {20000u, 57000u, 100000u}) {
         SCOPED_TRACE("at " + std::to_string(t) + " ms");
         // Run beside the show's data; the frame lands there too.
         const std::string raw = "probe-" + std::to_string(getpid()) + "-" + std::to_string(t) + ".raw";
@@ -277,21 +279,23 @@ TEST_F(Wine, AFrameMatchesTheLinuxRenderersAtTheSameMusicTime) {
         ASSERT_EQ(linux.width, kWidth);
         ASSERT_EQ(linux.height, kHeight);
         int over = 0;
-        long long brightness = 0;
+        int unlikeTheCorner = 0;  // a frame of one plain colour proves little
         for (int y = 0; y < kHeight; ++y) {
             // The probe's rows run bottom first, as a screenshot's do.
             const auto* row = reinterpret_cast<const std::uint8_t*>(windows.data()) +
                               static_cast<std::size_t>(kHeight - 1 - y) * kWidth * 3;
             for (int x = 0; x < kWidth; ++x) {
                 int largest = 0;
+                int fromCorner = 0;
                 for (int c = 0; c < 3; ++c) {
                     largest = std::max(largest, std::abs(row[x * 3 + c] - linux.pixel(x, y)[c]));
-                    brightness += row[x * 3 + c];
+                    fromCorner = std::max(fromCorner, std::abs(row[x * 3 + c] - linux.pixel(0, 0)[c]));
                 }
                 over += largest > kTolerance;
+                unlikeTheCorner += fromCorner > kTolerance;
             }
         }
-        EXPECT_GT(brightness / (kWidth * kHeight * 3), 5) << "the Windows frame is black";
+        EXPECT_GT(unlikeTheCorner, kWidth * kHeight / 10) << "the Windows frame is one plain colour";
         EXPECT_LE(over, kAllowedShare * kWidth * kHeight) << over << " pixels differ by more than " << kTolerance;
     }
 }

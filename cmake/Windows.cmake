@@ -35,4 +35,5 @@ foreach(layer display assets app scenes)
   add_subdirectory(${layer})
 endforeach()
 include(app/Driver.cmake)
+# The programs the Wine tests run beside the show.
 add_subdirectory(tests/windows)

@@ -24,7 +24,6 @@ namespace {
 
 constexpr const char* kTitle = "Vrok Demosystem";
 constexpr const char* kTuneName = "zavora.xm";
-constexpr std::uint32_t kShowEnd = 122000;  // ms of music
 
 // Shows the box for the first archive member that could not be used.
 // True when there was one: start-up then ends like its other failures.

@@ -10,24 +10,16 @@ Scene* logoScene = nullptr;
 
 namespace {
 
-// Each scene holds the music time from its first ms up to the next one's;
-// the windows leave no gap, and the last one runs to the end of the show.
-struct Slot {
-    std::uint32_t first;
-    Scene** scene;
-};
-
-const Slot kSlots[] = {
-    {0, &titleScene},     {7000, &orbitScene},      {30000, &nightScene}, {50000, &tunnelScene},
-    {63000, &candyScene}, {87000, &greetingsScene}, {115000, &logoScene},
-};
+// The scene of each window of kSceneWindows, in the same order.
+Scene** const kSceneSlots[kSceneCount] = {&titleScene, &orbitScene,     &nightScene, &tunnelScene,
+                                          &candyScene, &greetingsScene, &logoScene};
 
 }  // namespace
 
 Scene* sceneAt(std::uint32_t t) {
     Scene* scene = nullptr;
-    for (const Slot& slot : kSlots)
-        if (t >= slot.first) scene = *slot.scene;
+    for (int i = 0; i < kSceneCount; ++i)
+        if (t >= kSceneWindows[i].first) scene = *kSceneSlots[i];
     return scene;
 }
 

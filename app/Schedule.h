@@ -18,6 +18,22 @@ extern Scene* candyScene;
 extern Scene* greetingsScene;
 extern Scene* logoScene;
 
+// The show ends when the music reaches this many ms.
+inline constexpr std::uint32_t kShowEnd = 122000;
+
+// The scenes' windows of music time, in show order: each runs from its first
+// ms up to the next one's, the last one to the end of the show. The name is
+// for tools that show where a time falls.
+struct SceneWindow {
+    std::uint32_t first;
+    const char* name;
+};
+inline constexpr int kSceneCount = 7;
+inline constexpr SceneWindow kSceneWindows[kSceneCount] = {
+    {0, "title"},     {7000, "orbit"},      {30000, "night"}, {50000, "tunnel"},
+    {63000, "candy"}, {87000, "greetings"}, {115000, "logo"},
+};
+
 // The scene whose window of music time holds t (null before start-up).
 Scene* sceneAt(std::uint32_t t);
 // render() of the scene for t.

@@ -6,11 +6,11 @@
 // unit 1 off, as a scene expects to find them.
 #pragma once
 
+#include "app/Schedule.h"
+
 #include <cstdint>
 
 enum class SceneId { title, orbit, night, tunnel, candy, greetings, logo };
-
-inline constexpr int kSceneCount = 7;
 
 struct SceneSpan {
     SceneId id;

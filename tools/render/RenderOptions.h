@@ -1,6 +1,8 @@
 // The command line of vrok-render.
 #pragma once
 
+#include "app/Schedule.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,7 +16,7 @@ struct RenderOptions {
     bool null = false;   // render and drop every frame
     int fps = 30;
     std::uint32_t from = 0;
-    std::uint32_t to = 122000;
+    std::uint32_t to = kShowEnd;
 
     int width = 640;
     int height = 480;
@@ -25,7 +27,6 @@ struct RenderOptions {
     bool help = false;
 };
 
-inline constexpr std::uint32_t kShowEnd = 122000;  // ms: the show stops here
 inline constexpr int kMaxFps = 240;
 
 extern const char* const kRenderUsage;

@@ -125,15 +125,15 @@ void drawOverlay(const OverlayInfo& info) {
     // a tick at each cut.
     const float w = static_cast<float>(info.width), bottom = static_cast<float>(info.height - kMargin);
     const float top = bottom - kBarHeight;
-    const float played = w * static_cast<float>(info.t) / static_cast<float>(viewer::kShowEnd);
+    const float played = w * static_cast<float>(info.t) / static_cast<float>(kShowEnd);
     glBegin(GL_QUADS);
     glColor4f(1.0f, 1.0f, 1.0f, 0.25f);
     rectangle(0, top, w, bottom);
     glColor4f(1.0f, 0.8f, 0.3f, 0.85f);
     rectangle(0, top, played, bottom);
     glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
-    for (const std::uint32_t cut : viewer::kCuts) {
-        const float x = w * static_cast<float>(cut) / static_cast<float>(viewer::kShowEnd);
+    for (const SceneWindow& scene : kSceneWindows) {
+        const float x = w * static_cast<float>(scene.first) / static_cast<float>(kShowEnd);
         rectangle(x, top - 3, x + 2, bottom + 3);
     }
     glEnd();

@@ -4,11 +4,7 @@
 
 namespace viewer {
 
-const std::uint32_t kCuts[kCutCount] = {0, 7000, 30000, 50000, 63000, 87000, 115000};
-
 namespace {
-
-const char* const kSceneNames[kCutCount] = {"title", "orbit", "night", "tunnel", "candy", "greetings", "logo"};
 
 // Pressing "previous cut" within this much after a cut goes to the one before.
 constexpr std::uint32_t kJustPast = 500;
@@ -35,22 +31,22 @@ std::uint32_t step(std::uint32_t t, bool forward) {
 }
 
 std::uint32_t nextCut(std::uint32_t t) {
-    for (const std::uint32_t cut : kCuts)
-        if (cut > t) return cut;
+    for (const SceneWindow& scene : kSceneWindows)
+        if (scene.first > t) return scene.first;
     return kLastFrame;
 }
 
 std::uint32_t previousCut(std::uint32_t t) {
     std::uint32_t found = 0;
-    for (const std::uint32_t cut : kCuts)
-        if (cut + kJustPast < t) found = cut;
+    for (const SceneWindow& scene : kSceneWindows)
+        if (scene.first + kJustPast < t) found = scene.first;
     return found;
 }
 
 const char* sceneName(std::uint32_t t) {
-    const char* name = kSceneNames[0];
-    for (int i = 0; i < kCutCount; ++i)
-        if (t >= kCuts[i]) name = kSceneNames[i];
+    const char* name = kSceneWindows[0].name;
+    for (const SceneWindow& scene : kSceneWindows)
+        if (t >= scene.first) name = scene.name;
     return name;
 }
 

@@ -1,21 +1,19 @@
 // The viewer's arithmetic over music time, without GL or sound: where a key
-// takes the picture, which scene a time belongs to, the cuts to jump to.
+// takes the picture, which scene a time belongs to, the cuts to jump to
+// (the first ms of each scene's window, app/Schedule.h).
 #pragma once
+
+#include "app/Schedule.h"
 
 #include <cstdint>
 
 namespace viewer {
 
-inline constexpr std::uint32_t kShowEnd = 122000;  // ms: the show stops here
 // The last moment the viewer shows: a time at or past the end holds this frame.
 inline constexpr std::uint32_t kLastFrame = kShowEnd - 1;
 // The step keys move by one frame of 1/60 s, between the times frame n of
 // a 60 fps export shows: floor(n * 1000 / 60) ms.
 inline constexpr int kStepFps = 60;
-
-inline constexpr int kCutCount = 7;
-// The first millisecond of each scene, in order.
-extern const std::uint32_t kCuts[kCutCount];
 
 // `t` moved by `deltaMs` (negative: back), held within 0 .. kLastFrame.
 std::uint32_t seek(std::uint32_t t, std::int64_t deltaMs);

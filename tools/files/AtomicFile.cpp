@@ -14,13 +14,28 @@ std::string reason(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
-mode_t usualMode() {
+}  // namespace
+
+bool writeAll(int fd, const void* data, std::size_t length) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (length > 0) {
+        const ssize_t n = write(fd, bytes, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        bytes += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+mode_t usualFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
 }
-
-}  // namespace
 
 AtomicFile::~AtomicFile() { discard(); }
 
@@ -52,7 +67,7 @@ bool AtomicFile::commit(std::string& error) {
         error = "cannot write " + path_ + ": not open";
         return false;
     }
-    if (fchmod(fd_, usualMode()) != 0) {
+    if (fchmod(fd_, usualFileMode()) != 0) {
         error = reason("cannot write", path_);
         discard();
         return false;
@@ -84,17 +99,9 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
     std::string reason;
     AtomicFile file;
     bool ok = file.open(path, reason);
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    while (ok && length > 0) {
-        const ssize_t n = write(file.fd(), bytes, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            reason = "cannot write " + path + ": " + std::strerror(n < 0 ? errno : EIO);
-            ok = false;
-            break;
-        }
-        bytes += n;
-        length -= static_cast<std::size_t>(n);
+    if (ok && !writeAll(file.fd(), data, length)) {
+        reason = "cannot write " + path + ": " + std::strerror(errno);
+        ok = false;
     }
     ok = ok && file.commit(reason);
     if (!ok && error != nullptr) *error = reason;

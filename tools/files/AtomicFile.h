@@ -5,8 +5,16 @@
 // final name instead of writing through it.
 #pragma once
 
+#include <sys/types.h>
 #include <cstddef>
 #include <string>
+
+// Writes all `length` bytes of `data` to `fd`, going on after signals. False
+// on failure, with errno saying why (EIO when the file took nothing).
+[[nodiscard]] bool writeAll(int fd, const void* data, std::size_t length);
+
+// The mode a new file usually gets: 0666 less the process's umask.
+mode_t usualFileMode();
 
 class AtomicFile {
 public:

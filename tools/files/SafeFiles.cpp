@@ -1,5 +1,7 @@
 #include "tools/files/SafeFiles.h"
 
+#include "tools/files/AtomicFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,23 +27,6 @@ struct Descriptor {
         fd = value;
     }
 };
-
-bool writeAll(int fd, const unsigned char* data, std::size_t length) {
-    while (length > 0) {
-        const ssize_t n = write(fd, data, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-mode_t usualMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
 
 }  // namespace
 
@@ -144,7 +129,7 @@ bool writeFileBelow(const std::string& folder, const std::string& relative, cons
         error = because("cannot write " + shown);
         return false;
     }
-    const bool written = writeAll(file.fd, data, length) && fchmod(file.fd, usualMode()) == 0;
+    const bool written = writeAll(file.fd, data, length) && fchmod(file.fd, usualFileMode()) == 0;
     const int fd = file.fd;
     file.fd = -1;
     if (close(fd) != 0 || !written || renameat(dir.fd, temporary.c_str(), dir.fd, name.c_str()) != 0) {

@@ -4,9 +4,6 @@
 
 #include <png.h>
 
-#include <unistd.h>
-#include <cerrno>
-
 namespace {
 
 // libpng reports through these: its messages are kept out of stderr, and a
@@ -15,14 +12,7 @@ void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quietWarning(png_structp, png_const_charp) {}
 
 void writeToFd(png_structp png, png_bytep data, png_size_t length) {
-    const int fd = *static_cast<int*>(png_get_io_ptr(png));
-    while (length > 0) {
-        const ssize_t written = write(fd, data, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) png_error(png, "write failed");
-        data += written;
-        length -= static_cast<png_size_t>(written);
-    }
+    if (!writeAll(*static_cast<int*>(png_get_io_ptr(png)), data, length)) png_error(png, "write failed");
 }
 
 void flushNothing(png_structp) {}

@@ -1,5 +1,7 @@
 #include "tools/render/VideoFile.h"
 
+#include "tools/files/AtomicFile.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -27,16 +29,7 @@ std::string describe(int code) {
 }
 
 int writeToFd(void* opaque, std::uint8_t* data, int size) {
-    const int fd = *static_cast<int*>(opaque);
-    int left = size;
-    while (left > 0) {
-        const ssize_t n = write(fd, data, static_cast<std::size_t>(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return AVERROR(n < 0 ? errno : EIO);
-        data += n;
-        left -= static_cast<int>(n);
-    }
-    return size;
+    return writeAll(*static_cast<int*>(opaque), data, static_cast<std::size_t>(size)) ? size : AVERROR(errno);
 }
 
 std::int64_t seekFd(void* opaque, std::int64_t offset, int whence) {

@@ -5,6 +5,7 @@
 #include "AssetTestSupport.h"
 
 #include "assets/RarFormat.h"
+#include "tools/files/SafeFiles.h"
 
 #include <png.h>
 #include <sys/resource.h>
@@ -280,6 +281,24 @@ TEST(Inspector, ExtractNeverWritesThroughALinkAndKeepsWhatIsThere) {
     EXPECT_EQ(readBytes(outside + "/target.raw"), bytesOf("keep")) << "written through the link";
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file was left: " << entry.path();
+}
+
+// The writer under extract keeps below its folder whatever name it is given.
+TEST(Inspector, WritingBelowAFolderNeverClimbsOutOfIt) {
+    const std::filesystem::path parent = tempPath("below_parent");
+    std::filesystem::remove_all(parent);
+    std::filesystem::create_directories(parent / "out");
+    const std::string folder = (parent / "out").string();
+    const unsigned char data[] = {'c', 'a', 't'};
+    for (const char* name : {"../escaped.raw", "a/../../escaped.raw", "./../escaped.raw"}) {
+        std::string error;
+        EXPECT_FALSE(writeFileBelow(folder, name, data, sizeof data, true, error)) << name;
+        EXPECT_NE(error.find("leaves the folder"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(parent / "escaped.raw"));
+    std::string error;
+    EXPECT_TRUE(writeFileBelow(folder, "a/b.raw", data, sizeof data, false, error)) << error;
+    EXPECT_EQ(readBytes(folder + "/a/b.raw"), Bytes(data, data + sizeof data));
 }
 
 TEST(Inspector, ListEscapesControlBytesAndKeepsColumnsForTenDigitSizes) {

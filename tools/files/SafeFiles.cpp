@@ -92,6 +92,10 @@ bool writeFileBelow(const std::string& folder, const std::string& relative, cons
     for (std::size_t slash; (slash = relative.find('/', start)) != std::string::npos; start = slash + 1) {
         const std::string part = relative.substr(start, slash - start);
         if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            error = "cannot write " + shown + ": it leaves the folder";
+            return false;
+        }
         int next = openat(dir.fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0 && errno == ENOENT && mkdirat(dir.fd, part.c_str(), 0777) == 0)
             next = openat(dir.fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

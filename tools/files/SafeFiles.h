@@ -35,7 +35,7 @@ private:
 
 // Writes `data` to `relative` below `folder` (parts separated by '/'),
 // making the folders between as needed. No part below `folder` may be a
-// link: such a path is refused. An existing file is replaced only when
+// link or "..": such a path is refused. An existing file is replaced only when
 // `replace` is set, and then by renaming a complete new file over it; the
 // new file appears under its name only when complete.
 [[nodiscard]] bool writeFileBelow(const std::string& folder, const std::string& relative, const unsigned char* data,

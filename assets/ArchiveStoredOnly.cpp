@@ -4,7 +4,6 @@
 #include "assets/StoredArchive.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -57,11 +56,5 @@ ArchiveBlock extractFromArchive(const char* name, const char* archivePath, std::
 
 ArchiveBlock loadFromArchiveMemory(const char* name, const std::uint8_t* archive, std::size_t length) {
     if (archive == nullptr) return {};
-    return extractStoredMember(
-        [archive, length](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
-            if (offset > length || count > length - offset) return false;
-            std::memcpy(out, archive + offset, count);
-            return true;
-        },
-        length, name, "archive", nullptr);
+    return extractStoredMember(rarfmt::memorySource(archive, length), length, name, "archive", nullptr);
 }

@@ -154,14 +154,16 @@ Listing listArchive(const BlockSource& source, std::uint64_t length) {
     return listing;
 }
 
+BlockSource memorySource(const std::uint8_t* bytes, std::size_t length) {
+    return [bytes, length](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+        if (offset > length || count > length - offset) return false;
+        std::memcpy(out, bytes + offset, count);
+        return true;
+    };
+}
+
 Listing listArchive(const std::uint8_t* archive, std::size_t length) {
-    return listArchive(
-        [archive, length](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
-            if (offset > length || count > length - offset) return false;
-            std::memcpy(out, archive + offset, count);
-            return true;
-        },
-        length);
+    return listArchive(memorySource(archive, length), length);
 }
 
 }  // namespace rarfmt

@@ -93,6 +93,9 @@ struct Listing {
 // they cannot be read.
 using BlockSource = std::function<bool(std::uint64_t offset, std::uint8_t* out, std::size_t count)>;
 
+// Reads from `length` bytes at `bytes`, which must outlive the source.
+BlockSource memorySource(const std::uint8_t* bytes, std::size_t length);
+
 // Walks the blocks from the marker to the end of an archive of `length`
 // bytes, reading only block headers. Stops at the first block that does not
 // fit or whose header CRC is wrong, and says so in `problem`; what was read

@@ -73,14 +73,7 @@ inline Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.
 inline Bytes archiveOf(const std::vector<rar::Member>& members) { return rar::writeArchive(members); }
 
 // Reads from `bytes`, which must outlive the source.
-inline rarfmt::BlockSource memorySource(const Bytes& bytes) {
-    return [&bytes](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
-        if (offset > bytes.size() || count > bytes.size() - offset) return false;
-        std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-                  bytes.begin() + static_cast<std::ptrdiff_t>(offset + count), out);
-        return true;
-    };
-}
+inline rarfmt::BlockSource memorySource(const Bytes& bytes) { return rarfmt::memorySource(bytes.data(), bytes.size()); }
 
 // Changes the file header of member `index` and seals its header CRC again.
 inline void patchMember(Bytes& archive, std::size_t index, const std::function<void(std::uint8_t*)>& change) {

@@ -16,13 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const rarfmt::FileHeader& member : listing.members) {
         if (asked++ == 4) break;
         ArchiveBlock block = loadFromArchiveMemory(member.name.c_str(), data, size);
-        ArchiveBlock stored = extractStoredMember(
-            [data, size](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
-                if (offset > size || count > size - offset) return false;
-                std::memcpy(out, data + offset, count);
-                return true;
-            },
-            size, member.name.c_str(), "archive", nullptr);
+        ArchiveBlock stored =
+            extractStoredMember(rarfmt::memorySource(data, size), size, member.name.c_str(), "archive", nullptr);
         if (stored.data != nullptr && (block.data == nullptr || block.size != stored.size ||
                                        std::memcmp(block.data.get(), stored.data.get(), stored.size) != 0))
             __builtin_trap();

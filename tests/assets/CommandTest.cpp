@@ -46,6 +46,8 @@ TEST(Commands, HelpSucceedsAndMistakesGiveOneLine) {
         std::string(VROK_RAR),
         std::string(VROK_RAR) + " " + shellQuoted(tempPath("x.rar")) + " " + shellQuoted(tempPath("no_such_input")),
         std::string(VROK_RAR) + " " + shellQuoted(tempPath("x.rar")) + " -n name",
+        std::string(VROK_RAR) + " " + shellQuoted(tempPath("x.rar")) + " " + shellQuoted(::testing::TempDir()),
+        std::string(VROK_RAR) + " " + shellQuoted(tempPath("x.rar")) + " /dev/zero",
         std::string(VROK_ASSETS) + " list " + shellQuoted(tempPath("no_such_archive.rar")),
         std::string(VROK_ASSETS) + " frobnicate",
     };

@@ -1,10 +1,9 @@
 // vrok-rar: writes files into a new RAR 2.0 archive, each member stored.
+#include "tools/files/SafeFiles.h"
 #include "tools/rar/RarWriter.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,12 +20,8 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool readFile(const std::string& path, std::vector<std::uint8_t>& data) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+// A stored member's size is a 32-bit field.
+constexpr std::uint64_t kMaxMemberBytes = 0xFFFFFFFFu;
 
 int fail(const std::string& line) {
     std::fprintf(stderr, "vrok-rar: %s\n", line.c_str());
@@ -53,7 +48,8 @@ int main(int argc, char** argv) {
         rar::Member member;
         member.name = storedName.empty() ? baseName(arg) : storedName;
         storedName.clear();
-        if (!readFile(arg, member.data)) return fail("cannot read " + arg);
+        std::string error;
+        if (!readBoundedFile(arg, kMaxMemberBytes, member.data, error)) return fail(error);
         members.push_back(std::move(member));
     }
     if (!storedName.empty()) return fail("-n " + storedName + " is not followed by a FILE");

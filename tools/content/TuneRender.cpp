@@ -2,6 +2,8 @@
 // prints its length and levels, section by section, so the tune can be
 // checked without listening: peak (must stay below 1.0) and loudness.
 #include "tools/content/image/Png.h"
+#include "tools/files/AtomicFile.h"
+#include "tools/files/SafeFiles.h"
 
 #include <libopenmpt/libopenmpt.h>
 
@@ -14,35 +16,41 @@
 namespace {
 
 constexpr int kRate = 44100;
+// Far above any module the show could use, far below what would hurt.
+constexpr std::uint64_t kMaxModuleBytes = 64 * 1024 * 1024;
 
-void putU32(std::FILE* f, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
+void putU32(std::vector<unsigned char>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>((v >> (8 * i)) & 0xFF));
 }
-void putU16(std::FILE* f, unsigned v) {
-    std::fputc(static_cast<int>(v & 0xFF), f);
-    std::fputc(static_cast<int>((v >> 8) & 0xFF), f);
+void putU16(std::vector<unsigned char>& out, unsigned v) {
+    out.push_back(static_cast<unsigned char>(v & 0xFF));
+    out.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
+}
+void putText(std::vector<unsigned char>& out, const char* text) {
+    for (; *text != '\0'; ++text) out.push_back(static_cast<unsigned char>(*text));
 }
 
 bool writeWav(const char* path, const std::vector<float>& interleaved) {
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
     const std::uint32_t bytes = static_cast<std::uint32_t>(interleaved.size() * 2);
-    std::fputs("RIFF", f);
-    putU32(f, 36 + bytes);
-    std::fputs("WAVEfmt ", f);
-    putU32(f, 16);
-    putU16(f, 1);
-    putU16(f, 2);
-    putU32(f, kRate);
-    putU32(f, kRate * 4);
-    putU16(f, 4);
-    putU16(f, 16);
-    std::fputs("data", f);
-    putU32(f, bytes);
+    std::vector<unsigned char> out;
+    out.reserve(44 + bytes);
+    putText(out, "RIFF");
+    putU32(out, 36 + bytes);
+    putText(out, "WAVEfmt ");
+    putU32(out, 16);
+    putU16(out, 1);
+    putU16(out, 2);
+    putU32(out, kRate);
+    putU32(out, kRate * 4);
+    putU16(out, 4);
+    putU16(out, 16);
+    putText(out, "data");
+    putU32(out, bytes);
     for (const float v : interleaved)
-        putU16(f, static_cast<unsigned>(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))) &
-                      0xFFFF);
-    return std::fclose(f) == 0;
+        putU16(out,
+               static_cast<unsigned>(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))) &
+                   0xFFFF);
+    return writeFileAtomically(path, out.data(), out.size());
 }
 
 // A piano roll of the mix: one row per quarter tone from C1 to C8 (top is
@@ -85,16 +93,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vrok-tune-render TUNE.xm [OUT.wav [ROLL.png]]\n");
         return 2;
     }
-    std::FILE* in = std::fopen(argv[1], "rb");
-    if (!in) {
-        std::fprintf(stderr, "vrok-tune-render: cannot open %s\n", argv[1]);
+    std::vector<unsigned char> bytes;
+    std::string readError;
+    if (!readBoundedFile(argv[1], kMaxModuleBytes, bytes, readError)) {
+        std::fprintf(stderr, "vrok-tune-render: %s\n", readError.c_str());
         return 1;
     }
-    std::vector<char> bytes;
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(in);
     int error = 0;
     openmpt_module* mod = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr,
                                                              nullptr, &error, nullptr, nullptr);

@@ -55,7 +55,9 @@ Demo::~Demo() {
     window = nullptr;
 }
 
-bool Demo::start() {
+bool Demo::start() { return startLoading() && buildScenes(); }
+
+bool Demo::startLoading() {
     music = new MusicPlayer(showFile(kTuneName).c_str(), 1);
     if (!music->ok) {
         MessageBoxA(nullptr, "Problem Initializing Music", "error", MB_ICONERROR);
@@ -65,8 +67,10 @@ bool Demo::start() {
 
     clearAssetFailures();
     drawLoadingPicture(*window);
-    if (reportAssetFailure()) return false;
+    return !reportAssetFailure();
+}
 
+bool Demo::buildScenes() {
     // The order of the inits matters: each may leave GL state the next sees.
     if (!buildScene<TitleScene>(titleScene) || !buildScene<OrbitScene>(orbitScene) ||
         !buildScene<TunnelScene>(tunnelScene) || !buildScene<NightScene>(nightScene) ||

@@ -24,6 +24,12 @@ public:
     // Music, multitexture check, loading picture, the scenes, the tune.
     // False after a failure that has been shown to the user.
     [[nodiscard]] bool start();
+    // start() in its two halves, for a host that must show the loading
+    // picture before the scenes are built (a browser shows a frame only
+    // when the program returns to it): the music, the multitexture check
+    // and the loading picture; then the scenes and the tune.
+    [[nodiscard]] bool startLoading();
+    [[nodiscard]] bool buildScenes();
     // The main loop, until quit or 122000 ms of music.
     void run();
     // One pass of the main loop for music time t: frame, scene, flashes.

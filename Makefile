@@ -1,10 +1,10 @@
 # Entry points for people and CI. Everything builds into build/.
-# Only deps, run, test and windows install packages (deps installs what is
+# Only deps, run, test, windows and web install packages (deps installs what is
 # missing); the other targets expect them and never call apt.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test windows golden bench bench-export deb clean
+.PHONY: all deps configure build run test windows web golden bench bench-export deb clean
 
 all: build
 
@@ -31,6 +31,15 @@ windows:
 	@$(MAKE) --no-print-directory build
 	@scripts/build-windows.sh $(BUILD) build-win
 
+# The show for web browsers: build-web/ is a static folder any web server can
+# host (libopenmpt and zlib built with emcc once, into ~/.cache/vrok-web/);
+# puppeteer-core for its tests in Chromium, as pinned in tests/browser.
+web:
+	@scripts/install-deps.sh web
+	@$(MAKE) --no-print-directory build
+	@scripts/build-web.sh $(BUILD) build-web
+	@cd tests/browser && npm ci --no-audit --no-fund --loglevel=error
+
 bench: build
 	@scripts/bench.sh $(BUILD)
 
@@ -44,4 +53,4 @@ deb:
 	@scripts/make-deb.sh
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-fuzz build-win
+	rm -rf $(BUILD) $(BUILD)-fuzz build-win build-web build-web-obj tests/browser/node_modules

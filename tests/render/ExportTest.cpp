@@ -1,6 +1,7 @@
 // vrok-render's exports as a user runs them: frames exact to the stills of
 // their music times, the tune in step with them, the same bytes every time,
 // and every failure one line on stderr that leaves no file behind.
+#include "tests/files/SpecialFiles.h"
 #include "tests/render/ToolRun.h"
 #include "tests/render/VideoDecode.h"
 #include "tests/support/TestArchive.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,6 +54,16 @@ xm::Module eventTune() {
     instrument.samples.push_back(square);
     module.instruments.push_back(instrument);
     return module;
+}
+
+// True when process `pid` has a file open below `folder`, named or not.
+bool writesBelow(pid_t pid, const fs::path& folder) {
+    std::error_code code;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", code)) {
+        std::error_code ignored;
+        if (fs::read_symlink(entry.path(), ignored).string().rfind(folder.string() + "/", 0) == 0) return true;
+    }
+    return false;
 }
 
 class Export : public ::testing::Test {
@@ -259,7 +271,10 @@ TEST_F(Export, AFullDiskIsOneLineAndLeavesNoFile) {
         const std::string limited = "ulimit -f 64; exec " + command(output + " --size 640x480", content);
         const Outcome outcome = runTool("sh -c '" + limited + "'", dir / "stderr.txt");
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.errorLines.size(), 1u) << (outcome.errorLines.empty() ? "" : outcome.errorLines[0]);
+        ASSERT_EQ(outcome.errorLines.size(), 1u);
+        // The file is named, and what failed is said: not an encoder's error.
+        const std::string file = (dir / "out" / (output[2] == 't' ? "frame.png" : "show.mp4")).string();
+        EXPECT_EQ(outcome.errorLines[0], "vrok-render: cannot write " + file + ": " + std::strerror(EFBIG));
         EXPECT_TRUE(fs::is_empty(dir / "out")) << "a file or a temporary file was left";
     }
 }
@@ -273,9 +288,10 @@ TEST_F(Export, SigtermStopsItAndLeavesNoFile) {
     pid_t pid = 0;
     const char* argv[] = {"/bin/sh", "-c", shell.c_str(), nullptr};
     ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
-    // Wait until the export is under way: its temporary file exists.
+    // Wait until the export is under way: it writes its file, which has no
+    // name yet.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (filesStartingWith(dir / "out", ".show.mp4") == 0 && std::chrono::steady_clock::now() < deadline)
+    while (!writesBelow(pid, dir / "out") && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_EQ(kill(pid, SIGTERM), 0);
@@ -288,6 +304,110 @@ TEST_F(Export, SigtermStopsItAndLeavesNoFile) {
     EXPECT_NE(errorLines[0].find("interrupted"), std::string::npos) << errorLines[0];
     EXPECT_FALSE(fs::exists(dir / "out" / "show.mp4"));
     EXPECT_EQ(filesStartingWith(dir / "out", ".show.mp4"), 0);
+}
+
+// A device or FIFO at the output name is written into and stays: a FIFO
+// cannot seek, so the video comes in fragments, frame for frame what a file
+// holds.
+TEST_F(Export, AVideoGoesIntoAFifoOrADeviceAndTheyStay) {
+    const std::string arguments = " --from 700 --to 2000 --fps 25 --size 64x48";
+    ASSERT_EQ(run("--video " + quoted(dir / "file.mp4") + arguments).status, 0);
+    DecodedVideo fromFile;
+    std::string error;
+    ASSERT_TRUE(decodeVideo((dir / "file.mp4").string(), fromFile, error)) << error;
+
+    fs::create_directories(dir / "out");
+    ASSERT_EQ(mkfifo((dir / "out" / "pipe").c_str(), 0644), 0);
+    writertest::FifoReader reader(dir / "out" / "pipe");
+    const Outcome piped = run("--video " + quoted(dir / "out" / "pipe") + arguments);
+    const std::string bytes = reader.stop();
+    EXPECT_EQ(piped.status, 0) << (piped.errorLines.empty() ? "" : piped.errorLines[0]);
+    EXPECT_TRUE(fs::is_fifo(dir / "out" / "pipe")) << "the FIFO was replaced";
+    std::ofstream(dir / "piped.mp4", std::ios::binary) << bytes;
+    DecodedVideo fromPipe;
+    ASSERT_TRUE(decodeVideo((dir / "piped.mp4").string(), fromPipe, error)) << error;
+    ASSERT_EQ(fromPipe.pictures.size(), fromFile.pictures.size());
+    for (std::size_t k = 0; k < fromFile.pictures.size(); ++k)
+        EXPECT_TRUE(fromPipe.pictures[k].rgb == fromFile.pictures[k].rgb) << "picture " << k;
+    EXPECT_NEAR(static_cast<double>(fromPipe.left.size()), static_cast<double>(fromFile.left.size()), 1024.0);
+
+    // As /dev/null is, to time an export.
+    if (!writertest::makeDevice(dir / "out" / "null", S_IFCHR, writertest::nullDevice()))
+        GTEST_SKIP() << "FIFO checked; cannot make device nodes here (mknod: " << std::strerror(errno) << ")";
+    const Outcome nulled = run("--video " + quoted(dir / "out" / "null") + arguments);
+    EXPECT_EQ(nulled.status, 0) << (nulled.errorLines.empty() ? "" : nulled.errorLines[0]);
+    EXPECT_TRUE(writertest::isCharacterDevice(dir / "out" / "null", writertest::nullDevice()))
+        << "the device was replaced";
+    EXPECT_EQ(writertest::Folder::namesIn(dir / "out"), (std::set<std::string>{"null", "pipe"}));
+}
+
+// A stop request that comes while the finished video takes its name is too
+// late to stop anything: the video is there, and the program says so. The
+// signal is sent by strace at the very system call that names the file.
+TEST_F(Export, ASignalAtTheFinalRenameKeepsTheVideoAndSaysSo) {
+    if (std::system("command -v strace > /dev/null") != 0) GTEST_SKIP() << "strace is not installed";
+    fs::create_directories(dir / "out");
+    const std::string calls = "link,linkat,rename,renameat,renameat2";
+    const std::string traced = "MESA_SHADER_CACHE_DISABLE=true strace -f -qq -o " + quoted(dir / "trace.txt") +
+                               " -e trace=" + calls + " -e inject=" + calls + ":signal=SIGTERM:when=1 " +
+                               command("--video " + quoted(dir / "out" / "show.mp4") + " --to 1000 --size 64x48",
+                                       dir / "show");
+    const Outcome outcome = runTool(traced, dir / "stderr.txt");
+    const std::vector<std::string> trace = fileLines(dir / "trace.txt");
+    if (trace.empty()) GTEST_SKIP() << "strace could not trace here";
+    // The signal came at the call that names the video, and was delivered.
+    std::string first;
+    bool delivered = false;
+    for (const std::string& line : trace) {
+        if (first.empty() && line.find("link") != std::string::npos) first = line;
+        if (first.empty() && line.find("rename") != std::string::npos) first = line;
+        delivered = delivered || line.find("--- SIGTERM") != std::string::npos;
+    }
+    EXPECT_NE(first.find("show.mp4"), std::string::npos) << "the signal came elsewhere: " << first;
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(outcome.status, 0);
+    for (const std::string& line : outcome.errorLines)
+        EXPECT_EQ(line.find("interrupted"), std::string::npos) << "the video is there, yet: " << line;
+    DecodedVideo video;
+    std::string error;
+    ASSERT_TRUE(decodeVideo((dir / "out" / "show.mp4").string(), video, error)) << error;
+    EXPECT_EQ(video.pictures.size(), 30u);
+    EXPECT_EQ(writertest::Folder::namesIn(dir / "out"), std::set<std::string>{"show.mp4"});
+}
+
+// A frames folder that holds numbered frames of an earlier run is refused;
+// with --force those frames, and only those, are removed first.
+TEST_F(Export, FramesOfAnEarlierRunAreRemovedOnlyWithForce) {
+    const fs::path frames = dir / "frames";
+    const std::string size = " --size 32x24 --fps 30";
+    ASSERT_EQ(run("--frames " + quoted(frames) + " --to 200" + size).status, 0);
+    ASSERT_TRUE(fs::exists(frames / "000005.png"));
+    for (const char* other : {"notes.txt", "1234567.png", "00001.png", "000001.png.txt"})
+        std::ofstream(frames / other) << "kept";
+    const std::set<std::string> earlier = writertest::Folder::namesIn(frames);
+
+    const Outcome refused = run("--frames " + quoted(frames) + " --to 100" + size);
+    EXPECT_EQ(refused.status, 1);
+    ASSERT_EQ(refused.errorLines.size(), 1u);
+    EXPECT_NE(refused.errorLines[0].find("--force"), std::string::npos) << refused.errorLines[0];
+    EXPECT_EQ(writertest::Folder::namesIn(frames), earlier);
+
+    // A name of ours that is not a frame stops it before anything is removed.
+    fs::create_directory(frames / "000009.png");
+    const Outcome notAFrame = run("--frames " + quoted(frames) + " --to 100 --force" + size);
+    EXPECT_EQ(notAFrame.status, 1);
+    EXPECT_EQ(notAFrame.errorLines.size(), 1u);
+    fs::remove(frames / "000009.png");
+    EXPECT_EQ(writertest::Folder::namesIn(frames), earlier);
+
+    const Outcome forced = run("--frames " + quoted(frames) + " --to 100 --force" + size);
+    EXPECT_EQ(forced.status, 0) << (forced.errorLines.empty() ? "" : forced.errorLines[0]);
+    EXPECT_EQ(writertest::Folder::namesIn(frames),
+              (std::set<std::string>{"000000.png", "000001.png", "000002.png", "notes.txt", "1234567.png",
+                                     "00001.png", "000001.png.txt"}));
+    EXPECT_EQ(slurp(frames / "notes.txt"), "kept");
+
+    EXPECT_EQ(run("--video " + quoted(dir / "x.mp4") + " --force").status, 2) << "--force is for --frames";
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ int rawToPng(const Args& args, std::ostream&, std::ostream& err) {
     const std::size_t needed = static_cast<std::size_t>(edge) * edge * components;
     InputFile input;
     std::string error;
-    if (!input.open(args[0], error)) return fail(err, error);
+    // The PNG replaces no file it is made from.
+    if (!input.open(args[0], error) || !outputIsNoInput(args[3], {args[0]}, error)) return fail(err, error);
     if (input.size() < needed)
         return fail(
             err, args[0] + " holds " + std::to_string(input.size()) + " bytes, " + std::to_string(needed) + " needed");
@@ -73,7 +74,8 @@ int pngToRaw(const Args& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 2) return fail(err, "png2raw takes IN.png OUT.raw");
     std::vector<unsigned char> bytes;
     std::string error;
-    if (!readBoundedFile(args[0], kMaxPngBytes, bytes, error)) return fail(err, error);
+    if (!outputIsNoInput(args[1], {args[0]}, error) || !readBoundedFile(args[0], kMaxPngBytes, bytes, error))
+        return fail(err, error);
     RawImage raw;
     if (!decodePng(bytes.data(), bytes.size(), raw, error)) return fail(err, "cannot decode " + args[0] + ": " + error);
     if (!writeWholeFile(args[1], raw.pixels.data(), raw.pixels.size(), error)) return fail(err, error);

@@ -50,10 +50,7 @@ bool writeShowFiles(const std::string& dir, std::string& error) {
     std::vector<rar::Member> archive;
     for (const Member& m : members) archive.push_back({m.name, m.data});
     const std::string rarPath = dir + "/ridazu.rar";
-    if (!rar::writeArchiveFile(rarPath, archive)) {
-        error = "cannot write " + rarPath;
-        return false;
-    }
+    if (!rar::writeArchiveFile(rarPath, archive, &error)) return false;
     const std::vector<std::uint8_t> tune = buildTune(error);
     if (tune.empty()) return false;
     return writeFileAtomically(dir + "/zavora.xm", tune.data(), tune.size(), &error);

@@ -30,7 +30,7 @@ void putText(std::vector<unsigned char>& out, const char* text) {
     for (; *text != '\0'; ++text) out.push_back(static_cast<unsigned char>(*text));
 }
 
-bool writeWav(const char* path, const std::vector<float>& interleaved) {
+bool writeWav(const char* path, const std::vector<float>& interleaved, std::string& error) {
     const std::uint32_t bytes = static_cast<std::uint32_t>(interleaved.size() * 2);
     std::vector<unsigned char> out;
     out.reserve(44 + bytes);
@@ -50,7 +50,7 @@ bool writeWav(const char* path, const std::vector<float>& interleaved) {
         putU16(out,
                static_cast<unsigned>(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))) &
                    0xFFFF);
-    return writeFileAtomically(path, out.data(), out.size());
+    return writeFileAtomically(path, out.data(), out.size(), &error);
 }
 
 // A piano roll of the mix: one row per quarter tone from C1 to C8 (top is
@@ -92,6 +92,14 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: vrok-tune-render TUNE.xm [OUT.wav [ROLL.png]]\n");
         return 2;
+    }
+    // Neither output replaces the tune it is made from.
+    for (int i = 2; i < argc && i < 4; ++i) {
+        std::string sameError;
+        if (!outputIsNoInput(argv[i], {argv[1]}, sameError)) {
+            std::fprintf(stderr, "vrok-tune-render: %s\n", sameError.c_str());
+            return 1;
+        }
     }
     std::vector<unsigned char> bytes;
     std::string readError;
@@ -142,12 +150,10 @@ int main(int argc, char** argv) {
     std::printf("rendered %.3f s, peak %.3f, %ld samples at or above full scale\n",
                 static_cast<double>(all.size() / 2) / kRate, overallPeak, clipped);
     openmpt_module_destroy(mod);
-    if (argc >= 3 && !writeWav(argv[2], all)) {
-        std::fprintf(stderr, "vrok-tune-render: cannot write %s\n", argv[2]);
-        return 1;
-    }
-    if (argc >= 4 && !content::writePng(argv[3], pianoRoll(all), false)) {
-        std::fprintf(stderr, "vrok-tune-render: cannot write %s\n", argv[3]);
+    std::string writeError;
+    if ((argc >= 3 && !writeWav(argv[2], all, writeError)) ||
+        (argc >= 4 && !content::writePng(argv[3], pianoRoll(all), false, &writeError))) {
+        std::fprintf(stderr, "vrok-tune-render: %s\n", writeError.c_str());
         return 1;
     }
     return 0;

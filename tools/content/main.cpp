@@ -40,8 +40,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> only(argv + 3, argv + argc);
         ok = makeFolder(argv[2], error) && content::writePreviews(argv[2], only, error);
     } else if (argc == 3 && std::strcmp(argv[1], "--icon") == 0) {
-        ok = content::writePng(argv[2], content::makeIcon(), true);
-        if (!ok) error = std::string("cannot write ") + argv[2];
+        ok = content::writePng(argv[2], content::makeIcon(), true, &error);
     } else if (argc == 2 && argv[1][0] != '-') {
         ok = makeFolder(argv[1], error) && content::writeShowFiles(argv[1], error);
     } else {

@@ -1,18 +1,138 @@
 #include "tools/files/AtomicFile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
-std::string reason(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
+std::atomic<bool> namedOnly{false};
+
+// The signals that end a process by default and that a handler can catch.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGPIPE,
+                                  SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO};
+
+sigset_t endingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : kEndingSignals) sigaddset(&set, signal);
+    return set;
 }
+
+// Temporary names that stand on disk, for the signal handler to remove.
+// A slot is free (0), being changed (1) or names a file (2); the handler
+// reads only slots in state 2, whose fields are then settled.
+struct Slot {
+    std::atomic<int> state{0};
+    int folder = -1;
+    char name[NAME_MAX + 1] = {};
+};
+constexpr int kSlots = 64;
+Slot slots[kSlots];
+
+void removeTemporariesAndEnd(int signal) {
+    for (Slot& slot : slots)
+        if (slot.state.load(std::memory_order_acquire) == 2) unlinkat(slot.folder, slot.name, 0);
+    // The signal is blocked while this runs: raised again, it ends the
+    // process as it would have without this handler once the handler returns.
+    struct sigaction usual {};
+    usual.sa_handler = SIG_DFL;
+    sigemptyset(&usual.sa_mask);
+    sigaction(signal, &usual, nullptr);
+    raise(signal);
+}
+
+// The handler takes only the signals the program leaves at their default
+// when a temporary name is made: one it handles itself, or ignores, stays so.
+void catchEndingSignals() {
+    struct sigaction handler {};
+    handler.sa_handler = removeTemporariesAndEnd;
+    handler.sa_mask = endingSignals();
+    for (const int signal : kEndingSignals) {
+        struct sigaction present {};
+        if (sigaction(signal, nullptr, &present) == 0 && !(present.sa_flags & SA_SIGINFO) &&
+            present.sa_handler == SIG_DFL)
+            sigaction(signal, &handler, nullptr);
+    }
+}
+
+// Records a temporary name before it is created; -1 when every slot is taken
+// (the file is then written all the same, unguarded).
+int record(int folder, const std::string& name) {
+    catchEndingSignals();
+    if (name.size() > NAME_MAX) return -1;
+    for (int i = 0; i < kSlots; ++i) {
+        int expected = 0;
+        if (!slots[i].state.compare_exchange_strong(expected, 1)) continue;
+        slots[i].folder = folder;
+        std::memcpy(slots[i].name, name.c_str(), name.size() + 1);
+        slots[i].state.store(2, std::memory_order_release);
+        return i;
+    }
+    return -1;
+}
+
+void release(int slot) {
+    if (slot >= 0) slots[slot].state.store(0, std::memory_order_release);
+}
+
+// ".<name>.XXXXXX", short enough for any name that fits the folder.
+std::string temporaryName(const std::string& name) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[6] = {};
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        static std::atomic<unsigned> counter{0};
+        const unsigned value = static_cast<unsigned>(getpid()) * 7919u + counter++;
+        for (std::size_t i = 0; i < sizeof random; ++i) random[i] = static_cast<unsigned char>(value >> (i * 5));
+    }
+    std::string temporary = "." + name.substr(0, 200) + ".";
+    for (const unsigned char r : random) temporary += kLetters[r % (sizeof kLetters - 1)];
+    return temporary;
+}
+
+// Gives a name to a file opened with O_TMPFILE; never replaces what stands
+// at `name` (EEXIST).
+bool linkUnnamed(int fd, int folder, const std::string& name) {
+    if (linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno == EEXIST) return false;
+    // Without CAP_DAC_READ_SEARCH the file is linked through its /proc name.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+bool isStream(const struct stat& info) { return S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode); }
+
+const char* whatStands(const struct stat& info) {
+    if (S_ISDIR(info.st_mode)) return "a folder stands there";
+    if (S_ISBLK(info.st_mode)) return "a block device stands there";
+    if (S_ISSOCK(info.st_mode)) return "a socket stands there";
+    return "it is neither a file, a character device nor a FIFO";
+}
+
+// Blocks the ending signals on this thread while a name changes hands.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        const sigset_t set = endingSignals();
+        pthread_sigmask(SIG_BLOCK, &set, &before_);
+    }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+private:
+    sigset_t before_;
+};
 
 }  // namespace
 
@@ -32,55 +152,201 @@ bool writeAll(int fd, const void* data, std::size_t length) {
 }
 
 mode_t usualFileMode() {
-    const mode_t mask = umask(0);
+    // Read where the kernel shows it: setting the umask to read it back would
+    // leave it 0 for a moment to every other thread.
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) != 0) continue;
+        char* end = nullptr;
+        const unsigned long mask = std::strtoul(line.c_str() + 6, &end, 8);
+        if (end != line.c_str() + 6 && mask <= 0777) return static_cast<mode_t>(0666 & ~mask);
+    }
+    const mode_t mask = umask(022);
     umask(mask);
     return 0666 & ~mask;
 }
+
+void AtomicFile::preferNamedTemporaries(bool named) { namedOnly = named; }
 
 AtomicFile::~AtomicFile() { discard(); }
 
 bool AtomicFile::open(const std::string& path, std::string& error) {
     discard();
-    struct stat existing {};
-    if (path.empty() || path.back() == '/' || (stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))) {
-        error = "cannot write " + path + ": not a file name";
-        return false;
-    }
+    shown_ = path;
     const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string pattern = folder + "." + name + ".XXXXXX";
-    // mkstemp creates the file new (O_EXCL): a link standing there is refused.
-    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = reason("cannot write", path);
-        return false;
+    name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name_.empty() || name_ == "." || name_ == "..") return fail(error, "not a file name");
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    folder_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) return fail(error, std::strerror(errno));
+    return begin(true, error);
+}
+
+bool AtomicFile::openIn(int folder, const std::string& name, const std::string& shown, std::string& error) {
+    discard();
+    shown_ = shown;
+    name_ = name;
+    if (name_.empty() || name_ == "." || name_ == ".." || name_.find('/') != std::string::npos)
+        return fail(error, "not a file name");
+    folder_ = fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (folder_ < 0) return fail(error, std::strerror(errno));
+    return begin(false, error);
+}
+
+bool AtomicFile::begin(bool followLinks, std::string& error) {
+    followLinks_ = followLinks;
+    struct stat standing {};
+    if (fstatat(folder_, name_.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) return fail(error, std::strerror(errno));
+        return createTemporary(error);
     }
+    if (S_ISLNK(standing.st_mode)) {
+        if (!followLinks) return createTemporary(error);
+        struct stat target {};
+        if (fstatat(folder_, name_.c_str(), &target, 0) == 0 && isStream(target)) return openDirect(true, error);
+        return fail(error, "it is a link (only a link to a device or FIFO is written through)");
+    }
+    if (S_ISREG(standing.st_mode)) {
+        // As cp: a file the caller may not write is not replaced either.
+        if (faccessat(folder_, name_.c_str(), W_OK, AT_EACCESS) != 0) return fail(error, std::strerror(errno));
+        return createTemporary(error);
+    }
+    if (isStream(standing)) return openDirect(false, error);
+    return fail(error, whatStands(standing));
+}
+
+bool AtomicFile::openDirect(bool followLinks, std::string& error) {
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
+    // Not blocking first: a device that would wait for a line, or a FIFO
+    // without a reader, must not hang the open. A FIFO then waits for its
+    // reader, as any writer of a FIFO does.
+    int fd = openat(folder_, name_.c_str(), flags | O_NONBLOCK);
+    if (fd < 0 && errno == ENXIO) fd = openat(folder_, name_.c_str(), flags);
+    if (fd < 0) return fail(error, std::strerror(errno));
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !isStream(info)) {
+        close(fd);
+        return fail(error, "it changed while it was opened");
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
-    path_ = path;
-    temp_ = pattern;
+    direct_ = true;
     return true;
 }
 
-bool AtomicFile::commit(std::string& error) {
-    if (fd_ < 0) {
-        error = "cannot write " + path_ + ": not open";
-        return false;
+bool AtomicFile::createTemporary(std::string& error) {
+    if (!namedOnly) {
+        const int fd = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            fd_ = fd;
+            unnamed_ = true;
+            return true;
+        }
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return fail(error, std::strerror(errno));
     }
-    if (fchmod(fd_, usualFileMode()) != 0) {
-        error = reason("cannot write", path_);
-        discard();
-        return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temporary = temporaryName(name_);
+        const int slot = record(folder_, temporary);
+        const int fd =
+            openat(folder_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            fd_ = fd;
+            temp_ = temporary;
+            slot_ = slot;
+            return true;
+        }
+        const int reason = errno;
+        release(slot);
+        if (reason != EEXIST) return fail(error, std::strerror(reason));
     }
+    return fail(error, "no free temporary name");
+}
+
+bool AtomicFile::giveName(std::string& error) {
+    // What stands at the name is looked at again now, just before it is
+    // replaced: the rules hold for what is there at this moment. When it
+    // changes in between, the next round looks again.
+    bool named = false;
+    for (int round = 0; round < 10 && !named; ++round) {
+        struct stat standing {};
+        bool absent = false;
+        mode_t mode = usualFileMode();
+        if (fstatat(folder_, name_.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) return fail(error, std::strerror(errno));
+            absent = true;
+        } else if (S_ISREG(standing.st_mode)) {
+            if (faccessat(folder_, name_.c_str(), W_OK, AT_EACCESS) != 0) return fail(error, std::strerror(errno));
+            // The file it replaces keeps its owner where the caller may give
+            // it (root), and its permission bits.
+            if (standing.st_uid != geteuid() || standing.st_gid != getegid())
+                (void)!fchown(fd_, standing.st_uid, standing.st_gid);
+            mode = standing.st_mode & 0777;
+        } else if (!(S_ISLNK(standing.st_mode) && !followLinks_)) {
+            return fail(error, S_ISLNK(standing.st_mode) ? "a link now stands there" : whatStands(standing));
+        }
+        if (fchmod(fd_, mode) != 0) return fail(error, std::strerror(errno));
+
+        const SignalsHeld held;
+        if (unnamed_ && absent) {
+            // A link never replaces: the name is taken only if still free.
+            named = linkUnnamed(fd_, folder_, name_);
+            if (!named && errno != EEXIST) return fail(error, std::strerror(errno));
+            continue;
+        }
+        if (unnamed_ && !nameBeside(error)) return false;
+        int renamed = -1;
+        if (absent) {
+            renamed = renameat2(folder_, temp_.c_str(), folder_, name_.c_str(), RENAME_NOREPLACE);
+            if (renamed != 0 && errno == EINVAL)  // a file system without RENAME_NOREPLACE
+                renamed = renameat(folder_, temp_.c_str(), folder_, name_.c_str());
+        } else {
+            renamed = renameat(folder_, temp_.c_str(), folder_, name_.c_str());
+        }
+        if (renamed != 0 && errno != EEXIST) return fail(error, std::strerror(errno));
+        if (renamed == 0 || unnamed_) {
+            // Renamed; or named beside only to be renamed, and named again next round.
+            if (renamed != 0) unlinkat(folder_, temp_.c_str(), 0);
+            temp_.clear();
+            release(slot_);
+            slot_ = -1;
+        }
+        named = renamed == 0;
+    }
+    if (!named) return fail(error, "what stands there kept changing");
     const int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0 || std::rename(temp_.c_str(), path_.c_str()) != 0) {
-        error = reason("cannot write", path_);
-        unlink(temp_.c_str());
-        temp_.clear();
-        return false;
+    if (close(fd) != 0) {
+        const int reason = errno;
+        unlinkat(folder_, name_.c_str(), 0);
+        return fail(error, std::strerror(reason));
     }
-    temp_.clear();
+    discard();
+    return true;
+}
+
+bool AtomicFile::nameBeside(std::string& error) {
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::string temporary = temporaryName(name_);
+        const int slot = record(folder_, temporary);
+        if (linkUnnamed(fd_, folder_, temporary)) {
+            temp_ = temporary;
+            slot_ = slot;
+            return true;
+        }
+        const int reason = errno;
+        release(slot);
+        if (reason != EEXIST) return fail(error, std::strerror(reason));
+    }
+    return fail(error, "no free temporary name");
+}
+
+bool AtomicFile::commit(std::string& error) {
+    if (fd_ < 0) return fail(error, "not open");
+    if (!direct_) return giveName(error);
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) return fail(error, std::strerror(errno));
+    discard();
     return true;
 }
 
@@ -90,9 +356,25 @@ void AtomicFile::discard() {
         fd_ = -1;
     }
     if (!temp_.empty()) {
-        unlink(temp_.c_str());
+        unlinkat(folder_, temp_.c_str(), 0);
         temp_.clear();
     }
+    release(slot_);
+    slot_ = -1;
+    if (folder_ >= 0) {
+        close(folder_);
+        folder_ = -1;
+    }
+    unnamed_ = false;
+    direct_ = false;
+}
+
+std::string AtomicFile::reopenPath() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+bool AtomicFile::fail(std::string& error, const std::string& why) {
+    error = "cannot write " + shown_ + ": " + why;
+    discard();
+    return false;
 }
 
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t length, std::string* error) {
@@ -106,4 +388,17 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
     ok = ok && file.commit(reason);
     if (!ok && error != nullptr) *error = reason;
     return ok;
+}
+
+bool outputIsNoInput(const std::string& output, const std::vector<std::string>& inputs, std::string& error) {
+    struct stat out {};
+    if (stat(output.c_str(), &out) != 0) return true;
+    for (const std::string& input : inputs) {
+        struct stat in {};
+        if (stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+            error = "cannot write " + output + ": it is the input " + input;
+            return false;
+        }
+    }
+    return true;
 }

@@ -121,25 +121,13 @@ bool writeFileBelow(const std::string& folder, const std::string& relative, cons
             return false;
         }
     }
-    // A new temporary file beside it, never one that was there.
-    std::string temporary;
-    Descriptor file(-1);
-    for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
-        temporary = "." + name + "." + std::to_string(getpid()) + "." + std::to_string(attempt);
-        file.reset(openat(dir.fd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (file.fd < 0 && errno != EEXIST) break;
-    }
-    if (file.fd < 0) {
+    // The new file takes the name only when complete; a link standing there
+    // is replaced, never followed; a device or FIFO is written into.
+    AtomicFile file;
+    if (!file.openIn(dir.fd, name, shown, error)) return false;
+    if (!writeAll(file.fd(), data, length)) {
         error = because("cannot write " + shown);
         return false;
     }
-    const bool written = writeAll(file.fd, data, length) && fchmod(file.fd, usualFileMode()) == 0;
-    const int fd = file.fd;
-    file.fd = -1;
-    if (close(fd) != 0 || !written || renameat(dir.fd, temporary.c_str(), dir.fd, name.c_str()) != 0) {
-        error = because("cannot write " + shown);
-        unlinkat(dir.fd, temporary.c_str(), 0);
-        return false;
-    }
-    return true;
+    return file.commit(error);
 }

@@ -35,8 +35,9 @@ private:
 
 // Writes `data` to `relative` below `folder` (parts separated by '/'),
 // making the folders between as needed. No part below `folder` may be a
-// link or "..": such a path is refused. An existing file is replaced only when
-// `replace` is set, and then by renaming a complete new file over it; the
-// new file appears under its name only when complete.
+// link or "..": such a path is refused. Whatever stands at the name is
+// touched only when `replace` is set, and then as AtomicFile does: a file or a
+// link is replaced by a complete new file (a file keeps its permission bits),
+// a character device or FIFO is written into, anything else is refused.
 [[nodiscard]] bool writeFileBelow(const std::string& folder, const std::string& relative, const unsigned char* data,
                                   std::size_t length, bool replace, std::string& error);

@@ -1,4 +1,5 @@
 // vrok-rar: writes files into a new RAR 2.0 archive, each member stored.
+#include "tools/files/AtomicFile.h"
 #include "tools/files/SafeFiles.h"
 #include "tools/rar/RarWriter.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     }
     if (argc < 3) return fail("expected OUT.rar and at least one FILE (see --help)");
     std::vector<rar::Member> members;
+    std::vector<std::string> inputs;
     std::string storedName;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
@@ -51,9 +53,13 @@ int main(int argc, char** argv) {
         std::string error;
         if (!readBoundedFile(arg, kMaxMemberBytes, member.data, error)) return fail(error);
         members.push_back(std::move(member));
+        inputs.push_back(arg);
     }
     if (!storedName.empty()) return fail("-n " + storedName + " is not followed by a FILE");
     if (members.empty()) return fail("no FILE given");
-    if (!rar::writeArchiveFile(argv[1], members)) return fail(std::string("cannot write ") + argv[1]);
+    // The archive replaces no file it is made of, whatever path names it.
+    std::string error;
+    if (!outputIsNoInput(argv[1], inputs, error) || !rar::writeArchiveFile(argv[1], members, &error))
+        return fail(error);
     return 0;
 }

@@ -88,10 +88,13 @@ std::vector<std::uint8_t> writeArchive(const std::vector<Member>& members) {
     return out;
 }
 
-bool writeArchiveFile(const std::string& path, const std::vector<Member>& members) {
+bool writeArchiveFile(const std::string& path, const std::vector<Member>& members, std::string* error) {
     std::vector<std::uint8_t> bytes = writeArchive(members);
-    if (bytes.empty()) return false;
-    return writeFileAtomically(path, bytes.data(), bytes.size());
+    if (bytes.empty()) {
+        if (error != nullptr) *error = "cannot write " + path + ": a member's name or size does not fit the format";
+        return false;
+    }
+    return writeFileAtomically(path, bytes.data(), bytes.size(), error);
 }
 
 }  // namespace rar

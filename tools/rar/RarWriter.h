@@ -18,7 +18,8 @@ struct Member {
 // The whole archive; empty when a member cannot be written (an empty name,
 // a name longer than a header holds, data of 4 GiB or more).
 std::vector<std::uint8_t> writeArchive(const std::vector<Member>& members);
-// Writes the archive to `path`; false (and no file left) on any failure.
-bool writeArchiveFile(const std::string& path, const std::vector<Member>& members);
+// Writes the archive to `path` as AtomicFile writes; false (and no file
+// left), with a one-line reason in `error` when given, on any failure.
+bool writeArchiveFile(const std::string& path, const std::vector<Member>& members, std::string* error = nullptr);
 
 }  // namespace rar

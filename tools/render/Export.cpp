@@ -9,10 +9,17 @@
 #include "tools/render/ShowRenderer.h"
 #include "tools/render/VideoFile.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -59,7 +66,7 @@ public:
         const std::size_t chunk = static_cast<std::size_t>(kSoundRate / plan_.fps + 2);
         left_.resize(chunk);
         right_.resize(chunk);
-        return video_.open(file_.fd(), file_.tempPath(), settings, error);
+        return video_.open(file_, settings, error);
     }
 
     Consumer consumer() {
@@ -83,14 +90,57 @@ private:
     std::int64_t samples_ = 0;
 };
 
+// Our numbered frames: six digits and ".png".
+bool isFrameName(const char* name) {
+    for (int i = 0; i < 6; ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return std::strcmp(name + 6, ".png") == 0;
+}
+
+// The frames folder holds no numbered frames of an earlier run: with
+// `force`, those (regular files only) are removed; without, the export is
+// refused. Nothing else in the folder is touched.
+bool readyFramesFolder(const std::string& folder, bool force, std::string& error) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = fd < 0 ? nullptr : fdopendir(fd);
+    if (listing == nullptr) {
+        error = "cannot write frames into " + folder + ": " + std::strerror(errno);
+        if (fd >= 0) close(fd);
+        return false;
+    }
+    const std::unique_ptr<DIR, int (*)(DIR*)> closer(listing, &closedir);
+    std::vector<std::string> frames;
+    while (const dirent* entry = readdir(listing))
+        if (isFrameName(entry->d_name)) frames.emplace_back(entry->d_name);
+    if (frames.empty()) return true;
+    if (!force) {
+        error = "cannot write frames into " + folder + ": it holds frames of an earlier run (--force removes them)";
+        return false;
+    }
+    // All are looked at before any is removed: a name of ours that is not
+    // a file (a folder, a link, a device) stops it with nothing removed.
+    for (const std::string& name : frames) {
+        struct stat info {};
+        if (fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
+            error = "cannot remove " + folder + "/" + name + ": not a frame file";
+            return false;
+        }
+    }
+    for (const std::string& name : frames) {
+        const std::string shown = folder + "/" + name;
+        if (unlinkat(fd, name.c_str(), 0) != 0) {
+            error = "cannot remove " + shown + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
 Consumer framesConsumer(const ExportPlan& plan, int width, int height) {
     return {[&plan, width, height](const Frame& frame, std::string& error) {
                 char name[32];
                 std::snprintf(name, sizeof name, "/%06lld.png", static_cast<long long>(frame.index));
-                const std::string path = plan.target + name;
-                if (writePng(path, bgraToRgb(frame.pixels.data(), width, height))) return true;
-                error = "cannot write " + path;
-                return false;
+                return writePng(plan.target + name, bgraToRgb(frame.pixels.data(), width, height), &error);
             },
             [](std::string&) { return true; }};
 }
@@ -99,13 +149,25 @@ Consumer nullConsumer() {
     return {[](const Frame&, std::string&) { return true; }, [](std::string&) { return true; }};
 }
 
+int interrupted(const ExportPlan& plan, std::int64_t written, std::int64_t total) {
+    const std::string what = plan.kind == ExportPlan::Kind::video    ? "no video written"
+                             : plan.kind == ExportPlan::Kind::frames ? std::to_string(written) + " of " +
+                                                                           std::to_string(total) + " frames written"
+                                                                     : "stopped";
+    fail("interrupted; " + what);
+    return 128 + stopSignal;
+}
+
 }  // namespace
 
 int exportShow(const ExportPlan& plan, int width, int height) {
     catchStopSignals();
     std::string error;
+    if (plan.kind == ExportPlan::Kind::frames && !readyFramesFolder(plan.target, plan.force, error))
+        return fail(error);
     VideoConsumer video(plan);
-    if (plan.kind == ExportPlan::Kind::video && !video.prepare(width, height, error)) return fail(error);
+    if (plan.kind == ExportPlan::Kind::video && !video.prepare(width, height, error))
+        return stopSignal != 0 ? interrupted(plan, 0, 0) : fail(error);
 
     ShowRenderer show;
     if (!show.start(width, height, error)) return error.empty() ? 1 : fail(error);
@@ -118,6 +180,9 @@ int exportShow(const ExportPlan& plan, int width, int height) {
     std::atomic<std::int64_t> done{0};
     std::string consumerError;
     bool consumerFailed = false;
+    // Set once every frame is taken and the result is complete on disk: from
+    // then on a stop request has nothing left to stop.
+    bool finished = false;
     std::thread worker([&] {
         while (Frame* frame = queue.takeFilled()) {
             if (!consumer.take(*frame, consumerError)) {
@@ -128,7 +193,11 @@ int exportShow(const ExportPlan& plan, int width, int height) {
             done = frame->index + 1;
             queue.giveBack(frame);
         }
-        if (done == total && !consumer.finish(consumerError)) consumerFailed = true;
+        if (done != total || stopSignal != 0) return;
+        if (consumer.finish(consumerError))
+            finished = true;
+        else
+            consumerFailed = true;
     });
 
     Progress progress(total, plan.fps);
@@ -148,11 +217,12 @@ int exportShow(const ExportPlan& plan, int width, int height) {
         queue.close();
     worker.join();
 
+    // What is said matches what is on disk: a video is there exactly when
+    // `finished` is set, whether or not a stop request came meanwhile.
     if (consumerFailed) return progress.abort(), fail(consumerError);
-    if (stopSignal != 0) {
+    if (!finished) {
         progress.abort();
-        fail("interrupted; " + std::string(plan.kind == ExportPlan::Kind::video ? "no video written" : "stopped"));
-        return 128 + stopSignal;
+        return interrupted(plan, done, total);
     }
     progress.finish(total, plan.kind == ExportPlan::Kind::null ? std::string("(nothing written)") : plan.target);
     return 0;

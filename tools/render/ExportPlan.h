@@ -13,6 +13,7 @@ struct ExportPlan {
     };
     Kind kind = Kind::null;
     std::string target;
+    bool force = false;         // frames: an earlier run's numbered frames are removed first
     int fps = 30;
     std::uint32_t from = 0;     // ms of music, included
     std::uint32_t to = 122000;  // ms of music, excluded

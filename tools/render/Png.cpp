@@ -4,6 +4,9 @@
 
 #include <png.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // libpng reports through these: its messages are kept out of stderr, and a
@@ -11,21 +14,34 @@ namespace {
 void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quietWarning(png_structp, png_const_charp) {}
 
+// Where the rows go, and why writing them failed.
+struct Output {
+    int fd = -1;
+    int failure = 0;
+};
+
 void writeToFd(png_structp png, png_bytep data, png_size_t length) {
-    if (!writeAll(*static_cast<int*>(png_get_io_ptr(png)), data, length)) png_error(png, "write failed");
+    auto* output = static_cast<Output*>(png_get_io_ptr(png));
+    if (writeAll(output->fd, data, length)) return;
+    output->failure = errno;
+    png_error(png, "write failed");
 }
 
 void flushNothing(png_structp) {}
 
-bool writeRows(int fd, const Image& image) {
+// False with errno's reason in `failure` when the file failed, 0 when libpng did.
+bool writeRows(int fd, const Image& image, int& failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
+        failure = ENOMEM;
         return false;
     }
-    int target = fd;
+    Output target;
+    target.fd = fd;
     if (setjmp(png_jmpbuf(png))) {
+        failure = target.failure;
         png_destroy_write_struct(&png, &info);
         return false;
     }
@@ -42,13 +58,24 @@ bool writeRows(int fd, const Image& image) {
 
 }  // namespace
 
-bool writePng(const std::string& path, const Image& image) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3)
-        return false;
+bool writePng(const std::string& path, const Image& image, std::string* error) {
+    std::string reason;
+    int failure = 0;
     AtomicFile file;
-    std::string error;
-    return file.open(path, error) && writeRows(file.fd(), image) && file.commit(error);
+    bool ok = true;
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3) {
+        reason = "cannot write " + path + ": not an image";
+        ok = false;
+    } else if (!file.open(path, reason)) {
+        ok = false;
+    } else if (!writeRows(file.fd(), image, failure)) {
+        reason = "cannot write " + path + ": " + (failure != 0 ? std::strerror(failure) : "libpng failed");
+        ok = false;
+    }
+    ok = ok && file.commit(reason);
+    if (!ok && error != nullptr) *error = reason;
+    return ok;
 }
 
 bool readPng(const std::string& path, Image& image) {

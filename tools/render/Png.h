@@ -15,7 +15,9 @@ struct Image {
 };
 
 // 8-bit RGB, no interlace, fixed compression: the same image gives the same
-// bytes. Written under a temporary name and renamed when complete.
-[[nodiscard]] bool writePng(const std::string& path, const Image& image);
+// bytes. Written as AtomicFile writes (complete or not at all; a device or
+// FIFO written into). False, with "cannot write PATH: why" in `error` when
+// given, on failure.
+[[nodiscard]] bool writePng(const std::string& path, const Image& image, std::string* error = nullptr);
 // Any 8-bit PNG, turned into RGB (alpha dropped, grey and palette expanded).
 [[nodiscard]] bool readPng(const std::string& path, Image& image);

@@ -8,7 +8,7 @@
 const char* const kRenderUsage =
     "usage: vrok-render --time MS [--time MS ...] [--out PATH] [--renderer-file F]\n"
     "                   [COMMON]\n"
-    "       vrok-render --video OUT.mp4 | --frames DIR | --null\n"
+    "       vrok-render --video OUT.mp4 | --frames DIR [--force] | --null\n"
     "                   [--fps N] [--from MS] [--to MS] [COMMON]\n"
     "COMMON: [--size WxH] [--dir DIR] [--archive FILE]\n"
     "Runs the show's start-up on the headless back end, then one pass of the\n"
@@ -24,6 +24,8 @@ const char* const kRenderUsage =
     "Export: frame n shows music time FROM + floor(n * 1000 / FPS).\n"
     "  --video OUT.mp4     H.264 and AAC in MP4, with the tune rendered offline\n"
     "  --frames DIR        the same frames as PNG files 000000.png, 000001.png, ...\n"
+    "  --force             with --frames: first remove the numbered frames that an\n"
+    "                      earlier run left in DIR (without it, such a DIR is refused)\n"
     "  --null              render every frame and keep nothing (for measuring)\n"
     "  --fps N             frames per second, 1 to 240 (default 30)\n"
     "  --from MS --to MS   the stretch of the show, 0 to 122000 (the default)\n"
@@ -64,6 +66,10 @@ bool parseSize(const char* text, int& width, int& height) {
 
 bool checkModes(const RenderOptions& options, std::string& error) {
     const int exports = !options.video.empty() + !options.frames.empty() + options.null;
+    if (options.force && options.frames.empty()) {
+        error = "--force is for --frames";
+        return false;
+    }
     if (exports > 1) {
         error = "choose one of --video, --frames and --null";
         return false;
@@ -98,6 +104,10 @@ bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& option
         }
         if (flag == "--null") {
             options.null = true;
+            continue;
+        }
+        if (flag == "--force") {
+            options.force = true;
             continue;
         }
         if (i + 1 >= argc) {

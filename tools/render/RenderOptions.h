@@ -14,6 +14,7 @@ struct RenderOptions {
     std::string video;   // an MP4 file
     std::string frames;  // a folder of numbered PNG files
     bool null = false;   // render and drop every frame
+    bool force = false;  // frames: remove an earlier run's numbered frames first
     int fps = 30;
     std::uint32_t from = 0;
     std::uint32_t to = kShowEnd;

@@ -28,12 +28,21 @@ std::string describe(int code) {
     return text;
 }
 
+// Where the bytes go, and why the last write failed (0: it did not).
+struct Output {
+    int fd = -1;
+    int failure = 0;
+};
+
 int writeToFd(void* opaque, std::uint8_t* data, int size) {
-    return writeAll(*static_cast<int*>(opaque), data, static_cast<std::size_t>(size)) ? size : AVERROR(errno);
+    auto* output = static_cast<Output*>(opaque);
+    if (writeAll(output->fd, data, static_cast<std::size_t>(size))) return size;
+    output->failure = errno;
+    return AVERROR(errno);
 }
 
 std::int64_t seekFd(void* opaque, std::int64_t offset, int whence) {
-    const int fd = *static_cast<int*>(opaque);
+    const int fd = static_cast<Output*>(opaque)->fd;
     if (whence == AVSEEK_SIZE) {
         struct stat info {};
         return fstat(fd, &info) == 0 ? info.st_size : AVERROR(errno);
@@ -89,7 +98,8 @@ void bgraToI420(const std::uint8_t* bgra, int width, int height, std::uint8_t* c
 }  // namespace
 
 struct VideoFile::State {
-    int fd = -1;
+    Output output;
+    std::string shown;  // the file's name in messages
     AVFormatContext* format = nullptr;
     AVIOContext* io = nullptr;
     AVCodecContext* video = nullptr;
@@ -129,8 +139,15 @@ struct VideoFile::State {
             av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
             packet->stream_index = stream->index;
             code = av_interleaved_write_frame(format, packet);
+            if (code < 0) return writeFailed(code, error);
         }
         error = std::string("cannot encode ") + (codec == video ? "video" : "audio") + ": " + describe(code);
+        return false;
+    }
+
+    // A failure of the file, not of an encoder: said as such, with its cause.
+    bool writeFailed(int code, std::string& error) const {
+        error = "cannot write " + shown + ": " + (output.failure != 0 ? std::strerror(output.failure) : describe(code));
         return false;
     }
 
@@ -231,19 +248,25 @@ struct VideoFile::State {
 VideoFile::VideoFile() = default;
 VideoFile::~VideoFile() = default;
 
-bool VideoFile::open(int fd, const std::string& path, const VideoSettings& settings, std::string& error) {
+bool VideoFile::open(const AtomicFile& file, const VideoSettings& settings, std::string& error) {
     // Failures come back as results and reach the user as one line; the
     // libraries' own chatter stays off stderr.
     av_log_set_level(AV_LOG_QUIET);
     state_ = std::make_unique<State>();
     State& s = *state_;
-    s.fd = fd;
-    if (avformat_alloc_output_context2(&s.format, nullptr, "mp4", path.c_str()) < 0 || s.format == nullptr) {
+    s.output.fd = file.fd();
+    s.shown = file.path();
+    // The muxer opens the file again by this name to read it back while it
+    // moves the index to the front.
+    const std::string reopen = file.reopenPath();
+    if (avformat_alloc_output_context2(&s.format, nullptr, "mp4", reopen.c_str()) < 0 || s.format == nullptr) {
         error = "cannot write MP4: FFmpeg has no MP4 muxer";
         return false;
     }
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
-    s.io = avio_alloc_context(buffer, kIoBufferBytes, 1, &s.fd, nullptr, writeToFd, seekFd);
+    // Without a seek function the muxer knows that the output cannot seek.
+    s.io = avio_alloc_context(buffer, kIoBufferBytes, 1, &s.output, nullptr, writeToFd,
+                              file.direct() ? nullptr : seekFd);
     if (s.io == nullptr) {
         av_free(buffer);
         error = "cannot write MP4: no memory";
@@ -255,13 +278,13 @@ bool VideoFile::open(int fd, const std::string& path, const VideoSettings& setti
     s.packet = av_packet_alloc();
 
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "movflags", "+faststart", 0);
+    // A stream that cannot seek gets a fragment from each key frame on, the
+    // index of each before it.
+    av_dict_set(&options, "movflags", file.direct() ? "+frag_keyframe+empty_moov+default_base_moof" : "+faststart",
+                0);
     const int code = avformat_write_header(s.format, &options);
     av_dict_free(&options);
-    if (code < 0) {
-        error = "cannot write MP4: " + describe(code);
-        return false;
-    }
+    if (code < 0) return s.writeFailed(code, error);
     s.headerWritten = true;
     return true;
 }
@@ -304,9 +327,6 @@ bool VideoFile::finish(std::string& error) {
         return false;
     const int code = av_write_trailer(s.format);
     avio_flush(s.io);
-    if (code < 0 || s.io->error < 0) {
-        error = "cannot write MP4: " + describe(code < 0 ? code : s.io->error);
-        return false;
-    }
+    if (code < 0 || s.io->error < 0) return s.writeFailed(code < 0 ? code : s.io->error, error);
     return true;
 }

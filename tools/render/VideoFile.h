@@ -1,5 +1,7 @@
 // An MP4 file of H.264 video (yuv420p, BT.601 limited range) and AAC audio,
-// written through FFmpeg's libraries to a file descriptor the caller owns.
+// written through FFmpeg's libraries into a file the caller owns. A regular
+// file gets its index at the front (players start at once); a device or FIFO,
+// which cannot seek, gets a fragmented file written front to back.
 // The encoder settings are fixed and single-threaded, so the same frames
 // and samples give the same bytes on every run. Not thread-safe: one thread
 // feeds it, in order.
@@ -8,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+
+class AtomicFile;
 
 struct VideoSettings {
     int width = 640;   // even
@@ -23,9 +27,9 @@ public:
     VideoFile& operator=(const VideoFile&) = delete;
     ~VideoFile();
 
-    // `fd` is written and seeked; `path` names the same file, which the
-    // muxer opens again to read while it moves its index to the front.
-    [[nodiscard]] bool open(int fd, const std::string& path, const VideoSettings& settings, std::string& error);
+    // `file` is open and stays so until finish(); failures to write it are
+    // reported as "cannot write PATH: why".
+    [[nodiscard]] bool open(const AtomicFile& file, const VideoSettings& settings, std::string& error);
     // The next picture: 4 bytes a pixel, B G R A, bottom row first.
     [[nodiscard]] bool addPicture(const std::uint8_t* bgra, std::string& error);
     // The next `count` sample frames, one array per channel.

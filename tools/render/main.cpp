@@ -6,6 +6,7 @@
 #include "assets/AssetLoad.h"
 #include "platform/Allocator.h"
 #include "platform/GL.h"
+#include "tools/files/AtomicFile.h"
 #include "tools/render/Export.h"
 #include "tools/render/Png.h"
 #include "tools/render/RenderOptions.h"
@@ -14,7 +15,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -56,23 +56,20 @@ bool resolvePaths(RenderOptions& options, std::string& error) {
     return true;
 }
 
-bool writeRendererFile(const std::string& path) {
-    std::ofstream file(path);
-    file << "renderer: " << reinterpret_cast<const char*>(glGetString(GL_RENDERER)) << "\n"
-         << "version: " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << "\n";
-    return static_cast<bool>(file.flush());
+bool writeRendererFile(const std::string& path, std::string& error) {
+    const std::string text = std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+                             "\nversion: " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + "\n";
+    return writeFileAtomically(path, text.data(), text.size(), &error);
 }
 
 int renderStills(const RenderOptions& options) {
     ShowRenderer show;
     std::string error;
     if (!show.start(options.width, options.height, error)) return error.empty() ? 1 : fail(error);
-    if (!options.rendererFile.empty() && !writeRendererFile(options.rendererFile))
-        return fail("cannot write " + options.rendererFile);
+    if (!options.rendererFile.empty() && !writeRendererFile(options.rendererFile, error)) return fail(error);
     for (const std::uint32_t t : options.times) {
         show.pass(t);
-        const std::string path = framePath(options, t);
-        if (!writePng(path, show.readRgb())) return fail("cannot write " + path);
+        if (!writePng(framePath(options, t), show.readRgb(), &error)) return fail(error);
     }
     return 0;
 }
@@ -83,6 +80,7 @@ int renderExport(const RenderOptions& options) {
                 : !options.frames.empty() ? ExportPlan::Kind::frames
                                           : ExportPlan::Kind::null;
     plan.target = !options.video.empty() ? options.video : options.frames;
+    plan.force = options.force;
     plan.fps = options.fps;
     plan.from = options.from;
     plan.to = options.to;

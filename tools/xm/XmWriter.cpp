@@ -188,10 +188,13 @@ std::vector<std::uint8_t> writeModule(const Module& module) {
     return out;
 }
 
-bool writeModuleFile(const std::string& path, const Module& module) {
+bool writeModuleFile(const std::string& path, const Module& module, std::string* error) {
     const std::vector<std::uint8_t> bytes = writeModule(module);
-    if (bytes.empty()) return false;
-    return writeFileAtomically(path, bytes.data(), bytes.size());
+    if (bytes.empty()) {
+        if (error != nullptr) *error = "cannot write " + path + ": " + checkModule(module);
+        return false;
+    }
+    return writeFileAtomically(path, bytes.data(), bytes.size(), error);
 }
 
 }  // namespace xm

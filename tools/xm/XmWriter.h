@@ -91,7 +91,8 @@ struct Module {
 std::string checkModule(const Module& module);
 // The file's bytes; empty when checkModule finds a fault.
 std::vector<std::uint8_t> writeModule(const Module& module);
-// False when the module has a fault or the file cannot be written.
-bool writeModuleFile(const std::string& path, const Module& module);
+// False when the module has a fault or the file cannot be written, with a
+// one-line reason in `error` when given. Written as AtomicFile writes.
+bool writeModuleFile(const std::string& path, const Module& module, std::string* error = nullptr);
 
 }  // namespace xm

@@ -22,12 +22,13 @@ void flushNothing(png_structp) {}
 }  // namespace
 
 // Encoded in memory, then written under a temporary name and renamed.
-bool writePng(const std::string& path, const Image& image, bool withAlpha) {
+bool writePng(const std::string& path, const Image& image, bool withAlpha, std::string* error) {
     std::vector<png_byte> bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
+        if (error != nullptr) *error = "cannot write " + path + ": libpng failed";
         return false;
     }
     const int components = withAlpha ? 4 : 3;
@@ -51,7 +52,7 @@ bool writePng(const std::string& path, const Image& image, bool withAlpha) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return writeFileAtomically(path, bytes.data(), bytes.size());
+    return writeFileAtomically(path, bytes.data(), bytes.size(), error);
 }
 
 }  // namespace content

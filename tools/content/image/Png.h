@@ -8,6 +8,8 @@
 namespace content {
 
 // The image as seen on screen: top row first. With alpha the file keeps it.
-[[nodiscard]] bool writePng(const std::string& path, const Image& image, bool withAlpha);
+// False, with "cannot write PATH: why" in `error` when given, on failure.
+[[nodiscard]] bool writePng(const std::string& path, const Image& image, bool withAlpha,
+                            std::string* error = nullptr);
 
 }  // namespace content

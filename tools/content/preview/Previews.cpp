@@ -50,10 +50,7 @@ bool writePreviews(const std::string& dir, const std::vector<std::string>& only,
     AssetCache cache;
     const AssetSource source = cache.source();
     const auto save = [&](const std::string& file, const Image& image, bool alpha) {
-        const std::string path = dir + "/" + file;
-        if (writePng(path, image, alpha)) return true;
-        error = "cannot write " + path;
-        return false;
+        return writePng(dir + "/" + file, image, alpha, &error);
     };
     for (const ImageAsset& a : imageAssets()) {
         if (wanted(only, a.name) && !save(stem(a.name) + ".png", source.image(a.name), a.components == 4)) return false;

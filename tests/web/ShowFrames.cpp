@@ -9,13 +9,16 @@
 //       --edge-clamp (ES only) maps GL_CLAMP to plain edge clamping
 //   NAME --dir D --bench WxH
 //       prints, per scene, "<name> <median ms>" over 40 frames of its
-//       window outside the flashes, each timed thrice, the fastest counting
+//       window outside the flashes, each timed thrice, the fastest counting;
+//       the ES one adds the layer's ES work per frame: draws, program
+//       switches, uniform uploads and vertex uploads
 #include "app/Flash.h"
 #include "platform/GL.h"
 #include "tools/bench/SceneFloors.h"
 #include "tools/render/Png.h"
 #include "tools/render/ShowRenderer.h"
 #if defined(VROK_FRAMES_ES)
+#include "platform/web/FixedFunctionGL.h"
 #include "platform/web/HeadlessEs.h"
 #endif
 
@@ -130,7 +133,18 @@ int bench(ShowRenderer& show) {
                 ms[static_cast<std::size_t>(i)] = std::min(ms[static_cast<std::size_t>(i)], took);
             }
         std::sort(ms.begin(), ms.end());
-        std::printf("%s %.3f\n", span.name, (ms[kFramesPerScene / 2 - 1] + ms[kFramesPerScene / 2]) / 2);
+        std::printf("%s %.3f", span.name, (ms[kFramesPerScene / 2 - 1] + ms[kFramesPerScene / 2]) / 2);
+#if defined(VROK_FRAMES_ES)
+        const fixedgl::Statistics before = fixedgl::statistics();
+        for (const std::uint32_t t : times) show.pass(t);
+        const fixedgl::Statistics after = fixedgl::statistics();
+        const auto perFrame = [](unsigned a, unsigned b) { return static_cast<double>(b - a) / kFramesPerScene; };
+        std::printf(" %.1f %.1f %.1f %.2f", perFrame(before.draws, after.draws),
+                    perFrame(before.programSwitches, after.programSwitches),
+                    perFrame(before.uniformUploads, after.uniformUploads),
+                    perFrame(before.bufferUploads, after.bufferUploads));
+#endif
+        std::printf("\n");
         std::fflush(stdout);
     }
     return 0;

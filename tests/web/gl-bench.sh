@@ -7,10 +7,12 @@ gl=$1 es=$2 dir=$3
 shift 3
 desktop=$(mktemp) layer=$(mktemp)
 trap 'rm -f "$desktop" "$layer"' EXIT
-printf '%-10s %-9s %12s %12s %7s\n' scene size desktop-ms layer-ms ratio
+# The layer's ES work per frame beside: draws, program switches, uniform
+# uploads, vertex uploads.
+printf '%-10s %-9s %11s %9s %6s %6s %9s %9s %8s\n' scene size desktop-ms layer-ms ratio draws programs uniforms vertices
 for size in "$@"; do
   "$gl" --dir "$dir" --bench "$size" > "$desktop"
   "$es" --dir "$dir" --bench "$size" > "$layer"
   paste "$desktop" "$layer" | awk -v size="$size" \
-    '{ printf "%-10s %-9s %12.2f %12.2f %7.2f\n", $1, size, $2, $4, $4 / $2 }'
+    '{ printf "%-10s %-9s %11.2f %9.2f %6.2f %6.1f %9.1f %9.1f %8.2f\n", $1, size, $2, $4, $4 / $2, $5, $6, $7, $8 }'
 done

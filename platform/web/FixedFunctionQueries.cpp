@@ -50,6 +50,8 @@ bool integerState(const Context& c, GLenum pname, GLint* out) {
         case GL_BLEND_DST: *out = static_cast<GLint>(r.blendDst); return true;
         case GL_CULL_FACE_MODE: *out = static_cast<GLint>(r.cullMode); return true;
         case GL_POLYGON_MODE: out[0] = out[1] = static_cast<GLint>(c.polygonMode); return true;
+        case GL_LIST_INDEX: *out = c.recording ? static_cast<GLint>(c.recordingName) : 0; return true;
+        case GL_LIST_MODE: *out = c.recordingExecutes ? GL_COMPILE_AND_EXECUTE : GL_COMPILE; return true;
         case GL_PACK_ALIGNMENT: *out = c.packAlignment; return true;
         case GL_UNPACK_ALIGNMENT: *out = c.unpackAlignment; return true;
         default: return false;

@@ -33,18 +33,29 @@ ensure_deb_src() {
 # only when STEP succeeded; on failure the log's tail and one line from
 # TOOL, and the script ends. WHAT ("for Windows") and DURATION ("about ten
 # minutes") are for the progress line. STEP runs where errexit is off: it
-# must chain its commands with &&.
+# must chain its commands with &&. While another process builds the same
+# PREFIX, waits for it, and builds nothing when it succeeded.
 build_debian_source() {
   local tool=$1 package=$2 version=$3 prefix=$4 what=$5 duration=$6 step=$7
   local log="$prefix.log" work tree
-  ensure_deb_src
   mkdir -p "$(dirname "$prefix")"
+  # One build at a time: a second caller waits, then finds the result.
+  exec 9>"$prefix.lock"
+  if ! flock -n 9; then
+    echo "waiting for another build of $package $version $what to finish" >&2
+    flock 9
+  fi
+  [ -d "$prefix" ] && return 0
+  ensure_deb_src
   work=$(mktemp -d)
   # shellcheck disable=SC2064  # the folder is known now
   trap "rm -rf '$work'" EXIT
   echo "fetching $package $version source" >&2
-  (cd "$work" && apt-get source -qq -o APT::Sandbox::User=root "$package=$version" >/dev/null)
-  tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$package-*" | head -n 1)
+  if (cd "$work" && apt-get source -qq -o APT::Sandbox::User=root "$package=$version" >/dev/null); then
+    tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$package-*" | head -n 1)
+  else
+    tree=""
+  fi
   if [ -z "$tree" ]; then
     echo "$tool: fetching the source of $package $version failed" >&2
     exit 1
@@ -56,6 +67,9 @@ build_debian_source() {
     echo "$tool: building $package $version $what failed (log: $log)" >&2
     exit 1
   fi
+  # pkg-config and libtool files name the folder they were installed to:
+  # under its final name.
+  find "$prefix.part" -type f \( -name '*.pc' -o -name '*.la' \) -exec sed -i "s|$prefix\.part|$prefix|g" {} +
   mv "$prefix.part" "$prefix"
   rm -rf "$work"
   trap - EXIT

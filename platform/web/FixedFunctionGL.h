@@ -13,8 +13,11 @@
 // scissor, clear and glReadPixels. Textures take internal formats 3 and 4
 // (and GL_RGB, GL_RGBA); GL_CLAMP keeps its meaning under linear filtering
 // (samples within half a texel of an edge blend with the transparent black
-// border). Anything else is refused with the GL error it would raise, and
-// glGetError reports it.
+// border). What the layer lacks (lighting, other environments and
+// generation modes, mipmap levels, polygon modes but fill) is refused with
+// GL_INVALID_ENUM or GL_INVALID_VALUE, which glGetError reports; switching
+// off a capability it lacks is taken. glTexImage2D and glReadBuffer run at
+// once, also while a list is compiled.
 //
 // Contexts: one per ES context, made current together with it. Every GL
 // call acts on the current one; without one, calls do nothing. All calls

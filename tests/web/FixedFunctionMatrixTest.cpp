@@ -1,13 +1,15 @@
-// The fixed-function layer's matrices and shader keys: pure functions,
-// checked against matrices known in closed form.
+// The fixed-function layer's pure parts: matrices, checked against
+// matrices known in closed form; shader keys; primitives as ES draws them.
 #include "platform/web/FixedFunctionMatrix.h"
 #include "platform/web/FixedFunctionShaders.h"
+#include "platform/web/FixedFunctionState.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace fixedgl;
 
@@ -153,6 +155,58 @@ TEST(FixedFunctionShaderKey, SourcesDeclareOnlyWhatTheKeyUses) {
         EXPECT_EQ(vs.rfind("#version 100", 0), 0u);
         EXPECT_EQ(fs.rfind("#version 100", 0), 0u);
     }
+}
+
+// Quads become triangle pairs on the diagonal from their first corner;
+// what does not make a whole primitive is left out.
+TEST(FixedFunctionPrimitives, BecomeWhatESDraws) {
+    struct Case {
+        GLenum mode;
+        std::size_t vertices;
+        GLenum esMode;
+        std::vector<std::uint32_t> order;
+    };
+    const Case cases[] = {
+        {GL_QUADS, 4, GL_TRIANGLES, {0, 1, 2, 0, 2, 3}},
+        {GL_QUADS, 9, GL_TRIANGLES, {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}},
+        {GL_QUADS, 3, GL_TRIANGLES, {}},
+        {GL_QUAD_STRIP, 7, GL_TRIANGLE_STRIP, {0, 1, 2, 3, 4, 5}},
+        {GL_QUAD_STRIP, 3, GL_TRIANGLE_STRIP, {}},
+        {GL_POLYGON, 5, GL_TRIANGLE_FAN, {0, 1, 2, 3, 4}},
+        {GL_TRIANGLES, 3, GL_TRIANGLES, {0, 1, 2}},
+        {GL_LINE_LOOP, 2, GL_LINE_LOOP, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> order;
+        EXPECT_EQ(esPrimitive(c.mode, c.vertices, order), c.esMode) << "mode " << c.mode << ", " << c.vertices;
+        EXPECT_EQ(order, c.order) << "mode " << c.mode << ", " << c.vertices;
+    }
+}
+
+// Only what differs between vertices goes into the buffer.
+TEST(FixedFunctionPrimitives, PackOnlyWhatVaries) {
+    Vertex v[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        v[i].position[0] = static_cast<float>(i);
+        v[i].color[0] = 1.0f;
+        v[i].color[3] = 1.0f;
+        v[i].texCoord[0][0] = 0.5f * i;
+        v[i].texCoord[0][3] = 1.0f;
+        v[i].texCoord[1][3] = static_cast<float>(i + 1);
+    }
+    const std::vector<std::uint32_t> order = {0, 1, 2};
+    std::vector<float> out = {7.0f};  // appended after what is there
+    const bool known[kVaryings] = {true, true, false};
+    const VertexLayout layout = packVertices(v, order, out, known);
+    EXPECT_TRUE(layout.fixed[0]) << "one colour for all";
+    EXPECT_EQ(layout.value[0][0], 1.0f);
+    EXPECT_EQ(layout.offset[1], 12) << "unit 0 coordinates after the position";
+    EXPECT_EQ(layout.size[1], 2) << "r 0 and q 1 everywhere: s and t alone";
+    EXPECT_EQ(layout.offset[2], -1) << "unknown: the current value";
+    EXPECT_FALSE(layout.fixed[2]);
+    EXPECT_EQ(layout.stride, 20);
+    const std::vector<float> expected = {7, 0, 0, 0, 0, 0, 1, 0, 0, 0.5f, 0, 2, 0, 0, 1, 0};
+    EXPECT_EQ(out, expected);
 }
 
 }  // namespace

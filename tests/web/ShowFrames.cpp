@@ -8,10 +8,12 @@
 //       writes O/<MS, 6 digits>.png for each time and O/renderer.txt;
 //       --edge-clamp (ES only) maps GL_CLAMP to plain edge clamping
 //   NAME --dir D --bench WxH
-//       prints, per scene, "<name> <median ms>" over 40 frames of its
-//       window outside the flashes, each timed thrice, the fastest counting;
-//       the ES one adds the layer's ES work per frame: draws, program
-//       switches, uniform uploads and vertex uploads
+//       prints, per scene, "<name> <wall ms> <CPU ms>": medians over 40
+//       frames of its window outside the flashes, each timed thrice, the
+//       fastest counting. CPU time is the whole process's, the software
+//       renderer's threads included: the work of a frame, whatever else
+//       the machine runs. The ES one adds the layer's ES work per frame:
+//       draws, program switches, uniform uploads and vertex uploads
 #include "app/Flash.h"
 #include "platform/GL.h"
 #include "tools/bench/SceneFloors.h"
@@ -21,6 +23,8 @@
 #include "platform/web/FixedFunctionGL.h"
 #include "platform/web/HeadlessEs.h"
 #endif
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -116,6 +120,18 @@ int renderFrames(ShowRenderer& show, const Options& o) {
     return renderer ? 0 : fail("renderer.txt", "cannot write it");
 }
 
+double cpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 int bench(ShowRenderer& show) {
     using Clock = std::chrono::steady_clock;
     for (const SceneSpan& span : kSceneSpans) {
@@ -123,17 +139,17 @@ int bench(ShowRenderer& show) {
         frameTimes(span, kFramesPerScene, times);
         for (const std::uint32_t t : times) show.pass(t);  // once untimed: shaders compile on first use
         glFinish();
-        std::vector<double> ms(kFramesPerScene, 1e9);
+        std::vector<double> wall(kFramesPerScene, 1e9), cpu(kFramesPerScene, 1e9);
         for (int round = 0; round < kRounds; ++round)
-            for (int i = 0; i < kFramesPerScene; ++i) {
+            for (std::size_t i = 0; i < kFramesPerScene; ++i) {
                 const Clock::time_point start = Clock::now();
+                const double cpuStart = cpuMs();
                 show.pass(times[i]);
                 glFinish();
-                const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                ms[static_cast<std::size_t>(i)] = std::min(ms[static_cast<std::size_t>(i)], took);
+                cpu[i] = std::min(cpu[i], cpuMs() - cpuStart);
+                wall[i] = std::min(wall[i], std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             }
-        std::sort(ms.begin(), ms.end());
-        std::printf("%s %.3f", span.name, (ms[kFramesPerScene / 2 - 1] + ms[kFramesPerScene / 2]) / 2);
+        std::printf("%s %.3f %.3f", span.name, median(wall), median(cpu));
 #if defined(VROK_FRAMES_ES)
         const fixedgl::Statistics before = fixedgl::statistics();
         for (const std::uint32_t t : times) show.pass(t);

@@ -12,6 +12,5 @@ endif()
 
 # The show: SDL2 window, GTK dialog, sound through libopenmpt.
 add_executable(vrok ${CMAKE_SOURCE_DIR}/app/main.cpp)
-target_link_libraries(vrok PRIVATE vrok_driver)
-target_compile_definitions(vrok PRIVATE VROK_VERSION="${PROJECT_VERSION}")
+target_link_libraries(vrok PRIVATE vrok_driver vrok_cli)
 vrok_link_backends(vrok vrok_platform_sdl vrok_sound_openmpt)

@@ -42,18 +42,27 @@ TEST(Commands, VrokRarWritesFilesUnderTheirOwnOrGivenNames) {
 TEST(Commands, HelpSucceedsAndMistakesGiveOneLine) {
     EXPECT_EQ(runCommand(std::string(VROK_RAR) + " --help").status, 0);
     EXPECT_EQ(runCommand(std::string(VROK_ASSETS) + " --help").status, 0);
-    const std::string mistakes[] = {
-        std::string(VROK_RAR),
+    // Failures at run time: status 1.
+    const std::string failures[] = {
         std::string(VROK_RAR) + " " + shellQuoted(tempPath("x.rar")) + " " + shellQuoted(tempPath("no_such_input")),
-        std::string(VROK_RAR) + " " + shellQuoted(tempPath("x.rar")) + " -n name",
         std::string(VROK_RAR) + " " + shellQuoted(tempPath("x.rar")) + " " + shellQuoted(::testing::TempDir()),
         std::string(VROK_RAR) + " " + shellQuoted(tempPath("x.rar")) + " /dev/zero",
         std::string(VROK_ASSETS) + " list " + shellQuoted(tempPath("no_such_archive.rar")),
-        std::string(VROK_ASSETS) + " frobnicate",
     };
-    for (const std::string& command : mistakes) {
+    for (const std::string& command : failures) {
         Outcome outcome = runCommand(command);
         EXPECT_EQ(outcome.status, 1) << command;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << command << ": " << outcome.err;
+    }
+    // Command lines the programs cannot use: status 2.
+    const std::string usageErrors[] = {
+        std::string(VROK_RAR),
+        std::string(VROK_RAR) + " " + shellQuoted(tempPath("x.rar")) + " -n name",
+        std::string(VROK_ASSETS) + " frobnicate",
+    };
+    for (const std::string& command : usageErrors) {
+        Outcome outcome = runCommand(command);
+        EXPECT_EQ(outcome.status, 2) << command;
         EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << command << ": " << outcome.err;
     }
 }

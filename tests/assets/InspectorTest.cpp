@@ -43,11 +43,26 @@ TEST(Inspector, HelpAndUnknownCommands) {
     for (const char* command : {"list", "extract", "mesh", "raw2png", "png2raw", "check"})
         EXPECT_NE(help.out.find(command), std::string::npos) << command;
     EXPECT_EQ(run({"extract", "--help"}).status, 0);
-    for (const inspector::Args& args : std::vector<inspector::Args>{{}, {"frobnicate"}, {"list"}, {"mesh", "a", "b"}}) {
+    // A command line the inspector cannot use: status 2, one line with the hint.
+    const std::vector<inspector::Args> usageErrors = {
+        {}, {"frobnicate"}, {"--frobnicate"}, {"list"}, {"mesh", "a", "b"}, {"list", "-a.rar"},
+        {"extract", "a.rar"}, {"extract", "a.rar", "n", "-o"}, {"extract", "a.rar", "n", "-o", "-d"},
+        {"extract", "a.rar", "n", "--frobnicate"}, {"list", "--force", "a.rar"},
+    };
+    for (const inspector::Args& args : usageErrors) {
         Result bad = run(args);
-        EXPECT_NE(bad.status, 0);
+        EXPECT_EQ(bad.status, 2) << (args.empty() ? "(nothing)" : args.back());
         EXPECT_EQ(lineCount(bad.err), 1) << bad.err;
+        EXPECT_EQ(bad.err.rfind("vrok-assets: ", 0), 0u) << bad.err;
+        EXPECT_NE(bad.err.find("(try 'vrok-assets --help')"), std::string::npos) << bad.err;
     }
+    // "--help" after "--" is an operand: here an archive that is not there.
+    Result operand = run({"list", "--", "--help"});
+    EXPECT_EQ(operand.status, 1);
+    EXPECT_EQ(operand.out, "");
+    Result version = run({"check", "a.rar", "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("vrok-assets ", 0), 0u) << version.out;
 }
 
 TEST(Inspector, ListShowsEveryMemberWithItsHeaderFields) {
@@ -130,7 +145,7 @@ TEST(Inspector, RawAndPngRoundTrip) {
         EXPECT_TRUE(std::equal(topDown.begin(), topDown.begin() + 64 * components, raw.end() - 64 * components));
         EXPECT_EQ(run({"raw2png", rawPath, "65", std::to_string(components), pngPath}).status, 1);  // short
     }
-    EXPECT_EQ(run({"raw2png", tempPath("image.raw"), "64", "2", tempPath("x.png")}).status, 1);
+    EXPECT_EQ(run({"raw2png", tempPath("image.raw"), "64", "2", tempPath("x.png")}).status, 2);
 }
 
 TEST(Inspector, Png2RawRefusesNonSquareImages) {

@@ -31,12 +31,28 @@ TEST(RenderOptions, AcceptsTimesSizeAndPaths) {
 TEST(RenderOptions, OneTimeWritesOneFile) {
     RenderOptions options;
     std::string error;
-    ASSERT_TRUE(parse({"--time", "4294967295"}, options, error)) << error;
+    ASSERT_TRUE(parse({"--time", "121999"}, options, error)) << error;
     EXPECT_EQ(options.width, 640);
     EXPECT_EQ(options.height, 480);
-    EXPECT_EQ(framePath(options, 4294967295u), "frame.png");
+    EXPECT_EQ(framePath(options, 121999), "frame.png");
     options.out = "x.png";
     EXPECT_EQ(framePath(options, 1), "x.png");
+}
+
+// The last frame the show draws is at 121999 ms; "--" ends the options, and
+// a file whose name starts with '-' is reached through ./.
+TEST(RenderOptions, TakesTheShowsLastFrameAndDashedNamesThroughDotSlash) {
+    RenderOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--time", "121999", "--out", "./-frame.png", "--size", "8192x8192", "--"}, options, error))
+        << error;
+    EXPECT_EQ(options.times, (std::vector<std::uint32_t>{121999}));
+    EXPECT_EQ(options.out, "./-frame.png");
+    EXPECT_EQ(options.width, 8192);
+    RenderOptions range;
+    ASSERT_TRUE(parse({"--frames", "./-frames", "--from", "121999", "--to", "122000"}, range, error)) << error;
+    EXPECT_EQ(range.frames, "./-frames");
+    EXPECT_EQ(range.from, 121999u);
 }
 
 TEST(RenderOptions, ExportsTakeOneTargetAFrameRateAndARange) {
@@ -92,6 +108,32 @@ TEST(RenderOptions, RefusesWhatItCannotUse) {
         {"--time", "1", "--size", "9000x10"},
         {"--time", "1", "--frobnicate", "2"},
         {"--time"},
+        // Past the show's last frame, and numbers that once wrapped to one inside it.
+        {"--time", "122000"},
+        {"--time", "200000"},
+        {"--time", "4294967295"},
+        {"--time", "18446744073709551616"},
+        {"--time", "+5"},
+        {"--time", " 5"},
+        {"--time", "0x10"},
+        {"--time", "1", "--size", "4294967936x480"},
+        {"--time", "1", "--size", "640x4294967776"},
+        {"--time", "1", "--size", "-640x480"},
+        {"--video", "a.mp4", "--fps", "4294967326"},
+        {"--video", "a.mp4", "--from", "122000", "--to", "122000"},
+        {"--video", "a.mp4", "--to", "4294967296"},
+        {"--video", "a.mp4", "--to", "0"},
+        // A file name that starts with '-' is a forgotten value, and there are no operands.
+        {"--video", "--fps", "30"},
+        {"--frames", "-frames"},
+        {"--time", "1", "--out", "-x.png"},
+        {"--time", "1", "--out", "-"},
+        {"--time", "1", "--out", ""},
+        {"--time", "1", "--dir", "-run"},
+        {"--time", "1", "--archive", "-a.rar"},
+        {"--time", "1", "--renderer-file", "--time"},
+        {"--time", "1", "frame.png"},
+        {"--time", "1", "--", "frame.png"},
     };
     for (const auto& args : bad) {
         RenderOptions options;

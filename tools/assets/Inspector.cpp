@@ -5,6 +5,7 @@
 #include "assets/RarFormat.h"
 #include "assets/ShowMembers.h"
 
+#include "tools/cli/CommandLine.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/files/SafeFiles.h"
 
@@ -17,41 +18,57 @@
 namespace inspector {
 namespace {
 
+const cli::Program kProgram = {"vrok-assets", ""};
+
 struct Command {
     const char* name;
     const char* usage;
-    int (*run)(const Args&, std::ostream&, std::ostream&);
+    std::size_t leastOperands;
+    std::size_t mostOperands;
+    bool takesOutputOptions;  // -o DIR and --force
+    int (*run)(const Args& operands, const Options& options, std::ostream& out, std::ostream& err);
 };
+
+constexpr std::size_t kAny = static_cast<std::size_t>(-1);
+
+// The commands that take no options.
+template <int (*command)(const Args&, std::ostream&, std::ostream&)>
+int withoutOptions(const Args& operands, const Options&, std::ostream& out, std::ostream& err) {
+    return command(operands, out, err);
+}
 
 const Command kCommands[] = {
     {"list",
      "list ARCHIVE\n  Every member: name, size, packed size, method, version, CRC-32, and why the\n"
      "  show would refuse it.",
-     listArchive},
+     1, 1, false, withoutOptions<listArchive>},
     {"extract",
      "extract ARCHIVE NAME... [-o DIR] [--force]\n  Unpacks each member named as the show names it (case ignored, / \\ "
      "_ alike)\n"
      "  to DIR/STORED_NAME (default DIR: .). Names leaving DIR, and folders\n"
      "  below DIR that are links, are refused; an existing file is kept unless\n"
      "  --force is given.",
-     extractMembers},
-    {"mesh", "mesh FILE.w\n  Counts, bounds and triangles of a mesh text, or why the show refuses it.", inspectMesh},
+     2, kAny, true, extractMembers},
+    {"mesh", "mesh FILE.w\n  Counts, bounds and triangles of a mesh text, or why the show refuses it.", 1, 1, false,
+     withoutOptions<inspectMesh>},
     {"raw2png",
      "raw2png RAW EDGE COMPONENTS OUT.png\n  A raw image (3 or 4 bytes a texel) as PNG, its last row at the top.",
-     rawToPng},
+     4, 4, false, withoutOptions<rawToPng>},
     {"png2raw",
      "png2raw IN.png OUT.raw\n  A square PNG as a raw image (RGB, or RGBA when it has alpha); prints\n"
      "  EDGE COMPONENTS.",
-     pngToRaw},
+     2, 2, false, withoutOptions<pngToRaw>},
     {"check",
      "check ARCHIVE\n  Every member the show loads is present, unpacks, and has the size its\n"
      "  scene needs (meshes: the text reads).",
-     checkArchive},
+     1, 1, false, withoutOptions<checkArchive>},
 };
 
 void printUsage(std::ostream& out) {
-    out << "usage: vrok-assets COMMAND ARGS...   (vrok-assets COMMAND --help for one)\n";
+    out << "usage: vrok-assets COMMAND ARGS...   (vrok-assets COMMAND --help for one)\n"
+           "       vrok-assets --help | --version\n";
     for (const Command& command : kCommands) out << "  " << command.usage << "\n";
+    out << "A file name that starts with '-' follows '--': vrok-assets list -- -old.rar\n";
 }
 
 const char* methodName(std::uint8_t method) {
@@ -99,15 +116,55 @@ void printMember(std::ostream& out, const rarfmt::FileHeader& member) {
     out << "\n";
 }
 
-int fail(std::ostream& err, const std::string& line) {
-    err << "vrok-assets: " << line << "\n";
-    return 1;
+// --help (-h) or --version among the words before "--": the answer written.
+bool answersHelpOrVersion(const Args& args, const char* commandUsage, std::ostream& out) {
+    for (const std::string& arg : args) {
+        if (arg == "--") return false;
+        if (arg == "--version") {
+            out << kProgram.name << " " << cli::version() << "\n";
+            return true;
+        }
+        if (arg == "--help" || arg == "-h") {
+            if (commandUsage == nullptr)
+                printUsage(out);
+            else
+                out << "usage: vrok-assets " << commandUsage << "\n";
+            return true;
+        }
+    }
+    return false;
 }
 
-bool wantsHelp(const Args& args) {
-    for (const std::string& arg : args)
-        if (arg == "--help" || arg == "-h") return true;
-    return false;
+// The operands and options of `command` in `args` (the words after its
+// name); false with a usage message otherwise.
+bool readWords(const Command& command, const Args& args, Args& operands, Options& options, std::string& error) {
+    bool operandsOnly = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (!operandsOnly && word == "--") {
+            operandsOnly = true;
+        } else if (!operandsOnly && command.takesOutputOptions && word == "-o") {
+            if (i + 1 >= args.size()) {
+                error = "-o needs a DIR";
+                return false;
+            }
+            options.folder = args[++i];
+            if (!cli::checkFileValue("-o", options.folder, error)) return false;
+        } else if (!operandsOnly && command.takesOutputOptions && word == "--force") {
+            options.force = true;
+        } else if (!operandsOnly && cli::isOptionWord(word)) {
+            error = std::string(command.name) + ": " + cli::unexpectedWord(word);
+            return false;
+        } else {
+            operands.push_back(word);
+        }
+    }
+    if (operands.size() < command.leastOperands || operands.size() > command.mostOperands) {
+        const std::string usage = command.usage;
+        error = "expected " + usage.substr(0, usage.find('\n'));
+        return false;
+    }
+    return true;
 }
 
 // What stood in the way of a member, in words.
@@ -143,22 +200,30 @@ bool extractOne(const std::string& archive, const std::string& name, const std::
 
 }  // namespace
 
+int fail(std::ostream& err, const std::string& line) {
+    err << cli::failureLine(kProgram, line) << "\n";
+    return cli::kFailureStatus;
+}
+
+int usageError(std::ostream& err, const std::string& line) {
+    err << cli::usageLine(kProgram, line) << "\n";
+    return cli::kUsageStatus;
+}
+
 int run(const Args& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) return fail(err, "no command (see --help)");
-    if (args[0] == "--help" || args[0] == "-h") {
-        printUsage(out);
-        return 0;
-    }
     for (const Command& command : kCommands) {
-        if (args[0] != command.name) continue;
-        Args rest(args.begin() + 1, args.end());
-        if (wantsHelp(rest)) {
-            out << "usage: vrok-assets " << command.usage << "\n";
-            return 0;
-        }
-        return command.run(rest, out, err);
+        if (args.empty() || args[0] != command.name) continue;
+        const Args rest(args.begin() + 1, args.end());
+        if (answersHelpOrVersion(rest, command.usage, out)) return 0;
+        Args operands;
+        Options options;
+        std::string error;
+        if (!readWords(command, rest, operands, options, error)) return usageError(err, error);
+        return command.run(operands, options, out, err);
     }
-    return fail(err, "unknown command " + args[0] + " (see --help)");
+    if (answersHelpOrVersion(args, nullptr, out)) return 0;
+    if (args.empty()) return usageError(err, "no command");
+    return usageError(err, cli::isOptionWord(args[0]) ? cli::unexpectedWord(args[0]) : "unknown command " + args[0]);
 }
 
 bool safeStoredName(const std::string& name) {
@@ -179,7 +244,6 @@ bool writeWholeFile(const std::string& path, const unsigned char* data, std::siz
 }
 
 int listArchive(const Args& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 1) return fail(err, "list takes one ARCHIVE");
     // Only the block headers are read, however large the archive.
     InputFile file;
     std::string error;
@@ -194,21 +258,10 @@ int listArchive(const Args& args, std::ostream& out, std::ostream& err) {
     return fail(err, args[0] + ": " + where + listing.problem);
 }
 
-int extractMembers(const Args& args, std::ostream& out, std::ostream& err) {
-    std::string folder = ".";
-    bool replace = false;
-    Args names;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "-o") {
-            if (i + 1 >= args.size()) return fail(err, "-o needs a DIR");
-            folder = args[++i];
-        } else if (args[i] == "--force") {
-            replace = true;
-        } else {
-            names.push_back(args[i]);
-        }
-    }
-    if (args.empty() || names.empty()) return fail(err, "extract takes ARCHIVE NAME... [-o DIR] [--force]");
+int extractMembers(const Args& args, const Options& options, std::ostream& out, std::ostream& err) {
+    const std::string& folder = options.folder;
+    const bool replace = options.force;
+    const Args names(args.begin() + 1, args.end());
     std::string error;
     if (!InputFile().open(args[0], error)) return fail(err, error);
     // The folder asked for is made as needed (the user's path, links and all);
@@ -223,7 +276,6 @@ int extractMembers(const Args& args, std::ostream& out, std::ostream& err) {
 }
 
 int checkArchive(const Args& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 1) return fail(err, "check takes one ARCHIVE");
     std::string error;
     if (!InputFile().open(args[0], error)) return fail(err, error);
     int bad = 0;

@@ -12,10 +12,23 @@ namespace inspector {
 
 using Args = std::vector<std::string>;
 
+// The words after the program's name. Usage errors return 2, failures 1.
 int run(const Args& args, std::ostream& out, std::ostream& err);
 
+// "vrok-assets: LINE" on `err`; returns 1, the status of a failure.
+int fail(std::ostream& err, const std::string& line);
+// The same with the hint to --help; returns 2, the status of a usage error.
+int usageError(std::ostream& err, const std::string& line);
+
+// The options extract takes.
+struct Options {
+    std::string folder = ".";  // -o DIR
+    bool force = false;        // --force: replace existing files
+};
+
+// Each command is given its operands in order, their number already checked.
 int listArchive(const Args& args, std::ostream& out, std::ostream& err);
-int extractMembers(const Args& args, std::ostream& out, std::ostream& err);
+int extractMembers(const Args& args, const Options& options, std::ostream& out, std::ostream& err);
 int inspectMesh(const Args& args, std::ostream& out, std::ostream& err);
 int rawToPng(const Args& args, std::ostream& out, std::ostream& err);
 int pngToRaw(const Args& args, std::ostream& out, std::ostream& err);

@@ -3,13 +3,13 @@
 // show does, so its top row is the raw image's last row.
 #include "tools/assets/Inspector.h"
 
+#include "tools/cli/Numbers.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/files/SafeFiles.h"
 
 #include <png.h>
 
 #include <unistd.h>
-#include <charconv>
 #include <cstring>
 
 namespace inspector {
@@ -18,27 +18,14 @@ namespace {
 // A PNG of the largest raw image, compressed badly, stays below this.
 constexpr std::uint64_t kMaxPngBytes = 128u << 20;
 
-int fail(std::ostream& err, const std::string& line) {
-    err << "vrok-assets: " << line << "\n";
-    return 1;
-}
-
-bool parseInt(const std::string& text, int& value) {
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && stop == end;
-}
-
 }  // namespace
 
 int rawToPng(const Args& args, std::ostream&, std::ostream& err) {
-    if (args.size() != 4) return fail(err, "raw2png takes RAW EDGE COMPONENTS OUT.png");
     int edge = 0;
     int components = 0;
-    if (!parseInt(args[1], edge) || edge <= 0 || edge > kMaxRawEdge)
-        return fail(err, "EDGE must be 1 to " + std::to_string(kMaxRawEdge));
-    if (!parseInt(args[2], components) || (components != 3 && components != 4))
-        return fail(err, "COMPONENTS must be 3 or 4");
+    if (!cli::parseNumber(args[1], 1, kMaxRawEdge, edge))
+        return usageError(err, "EDGE must be 1 to " + std::to_string(kMaxRawEdge) + ": " + args[1]);
+    if (!cli::parseNumber(args[2], 3, 4, components)) return usageError(err, "COMPONENTS must be 3 or 4: " + args[2]);
     // The image is the file's first EDGE * EDGE * COMPONENTS bytes.
     const std::size_t needed = static_cast<std::size_t>(edge) * edge * components;
     InputFile input;
@@ -71,7 +58,6 @@ int rawToPng(const Args& args, std::ostream&, std::ostream& err) {
 }
 
 int pngToRaw(const Args& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 2) return fail(err, "png2raw takes IN.png OUT.raw");
     std::vector<unsigned char> bytes;
     std::string error;
     if (!outputIsNoInput(args[1], {args[0]}, error) || !readBoundedFile(args[0], kMaxPngBytes, bytes, error))

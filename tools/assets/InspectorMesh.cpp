@@ -54,22 +54,14 @@ MeshSummary summarise(const MeshText& mesh) {
 }  // namespace
 
 int inspectMesh(const Args& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 1) {
-        err << "vrok-assets: mesh takes one FILE.w\n";
-        return 1;
-    }
     std::vector<unsigned char> bytes;
     std::string error;
-    if (!readBoundedFile(args[0], kMaxMeshBytes, bytes, error)) {
-        err << "vrok-assets: " << error << "\n";
-        return 1;
-    }
+    if (!readBoundedFile(args[0], kMaxMeshBytes, bytes, error)) return fail(err, error);
     MeshText mesh;
     std::string problem;
     if (!readMeshText(reinterpret_cast<const char*>(bytes.data()), bytes.size(), mesh, problem)) {
         out << "problems: " << problem << "\n";
-        err << "vrok-assets: " << args[0] << ": refused: " << problem << "\n";
-        return 1;
+        return fail(err, args[0] + ": refused: " + problem);
     }
     MeshSummary summary = summarise(mesh);
     out << "vertices: " << mesh.vertexCount << "\nfaces: " << mesh.faceCount << " (" << summary.quads

@@ -12,6 +12,8 @@
 #include "platform/Allocator.h"
 #include "platform/sound/AudioOut.h"
 #include "tools/bench/BenchTable.h"
+#include "tools/cli/CommandLine.h"
+#include "tools/cli/Numbers.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,10 +24,20 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+const cli::Program kProgram = {
+    "vrok-bench-clock",
+    "usage: vrok-bench-clock [SECONDS]\n"
+    "       vrok-bench-clock --help | --version\n"
+    "Plays the tune for SECONDS (1 to 3600, default 20) through SDL's disk audio\n"
+    "driver and prints the largest and the mean difference between the music\n"
+    "clock and the sample being played, as rows of `make bench`. Reads zavora.xm\n"
+    "from the working directory.\n"};
 
 constexpr double kRate = 44100.0;
 constexpr int kBytesPerFrame = 4;  // 16-bit stereo
@@ -39,7 +51,15 @@ long long fileSize(const std::string& path) {
 
 int main(int argc, char** argv) {
     holdFreedMemory();
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
+    const int answered = cli::answerHelpOrVersion(kProgram, argc, argv);
+    if (answered >= 0) return answered;
+    std::vector<std::string> words;
+    std::string usage;
+    if (!cli::readOperands(argc, argv, words, usage)) return cli::usageError(kProgram, usage);
+    if (words.size() > 1) return cli::usageError(kProgram, cli::unexpectedWord(words[1], true));
+    int seconds = 20;
+    if (!words.empty() && !cli::parseNumber(words[0], 1, 3600, seconds))
+        return cli::usageError(kProgram, "bad SECONDS (1 to 3600): " + words[0]);
     const std::string path = "/tmp/vrok-bench-clock-" + std::to_string(getpid()) + ".raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
@@ -51,8 +71,7 @@ int main(int argc, char** argv) {
     for (int attempt = 0; attempt < 10 && silence < 0; ++attempt) {
         const long long before = fileSize(path);
         if (!music.ok || !music.play()) {
-            std::fprintf(stderr, "vrok-bench-clock: the tune does not play through SDL's disk driver\n");
-            return 1;
+            return cli::fail(kProgram, "the tune does not play through SDL's disk driver");
         }
         if (fileSize(path) == before) silence = before;
     }
@@ -89,8 +108,7 @@ int main(int argc, char** argv) {
     }
     unlink(path.c_str());
     if (samples == 0) {
-        std::fprintf(stderr, "vrok-bench-clock: nothing was played\n");
-        return 1;
+        return cli::fail(kProgram, "nothing was played");
     }
     printBenchRow("music clock error, largest", worst, 0, "ms", "<= 5 ms");
     printBenchRow("music clock error, mean", sum / static_cast<double>(samples), 0, "ms", "<= 5 ms");

@@ -15,6 +15,8 @@
 #include "tools/bench/BenchTable.h"
 #include "tools/bench/SceneFloors.h"
 #include "tools/bench/StartupFloor.h"
+#include "tools/cli/CommandLine.h"
+#include "tools/cli/Numbers.h"
 #include "tools/render/ShowRenderer.h"
 
 #include "platform/GL.h"
@@ -28,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -50,15 +53,21 @@ double median(std::vector<double> values) {
     return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-int fail(const std::string& reason) {
-    std::fprintf(stderr, "vrok-bench: %s\n", reason.c_str());
-    return 1;
-}
+const cli::Program kProgram = {
+    "vrok-bench",
+    "usage: vrok-bench header | scenes WxH | startup | memory | soak N\n"
+    "       vrok-bench --help | --version\n"
+    "The rows of `make bench`, each beside its floor, in the working directory\n"
+    "that holds the show's files:\n"
+    "  header      the table's header\n"
+    "  scenes WxH  each scene's median frame time and its floor, 16x16 to 8192x8192\n"
+    "  startup     process start to the first frame, beside its floor\n"
+    "  memory      peak resident memory of a whole headless show\n"
+    "  soak N      the whole show N times over (1 to 1000), the memory after each\n"};
 
-int benchScenes(const std::string& size) {
-    int width = 0, height = 0;
-    if (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 || width < 16 || height < 16)
-        return fail("bad size " + size);
+int fail(const std::string& reason) { return cli::fail(kProgram, reason); }
+
+int benchScenes(const std::string& size, int width, int height) {
     ShowRenderer show;
     std::string error;
     if (!show.start(width, height, error)) return error.empty() ? 1 : fail(error);
@@ -196,16 +205,41 @@ int benchMemory() {
 
 int main(int argc, char** argv) {
     holdFreedMemory();
-    const std::string command = argc > 1 ? argv[1] : "";
+    const int answered = cli::answerHelpOrVersion(kProgram, argc, argv);
+    if (answered >= 0) return answered;
+    std::vector<std::string> words;
+    std::string error;
+    if (!cli::readOperands(argc, argv, words, error)) return cli::usageError(kProgram, error);
+    if (words.empty()) return cli::usageError(kProgram, "no command");
+    const std::string& command = words[0];
+    // Each command with the number of words it takes after it.
+    const bool takesOne = command == "scenes" || command == "soak" || command == "startup-child";
+    const bool takesNone = command == "header" || command == "startup" || command == "memory";
+    if (!takesOne && !takesNone) return cli::usageError(kProgram, "unknown command " + command);
+    if (words.size() != (takesOne ? 2u : 1u))
+        return cli::usageError(kProgram, words.size() > 2 || takesNone ? cli::unexpectedWord(words.back(), true)
+                                                                       : command + " needs a value");
     if (command == "header") {
         printBenchHeader();
         return 0;
     }
-    if (command == "scenes" && argc == 3) return benchScenes(argv[2]);
     if (command == "startup") return benchStartup();
-    if (command == "startup-child" && argc == 3) return startupChild(std::atoi(argv[2]));
     if (command == "memory") return benchMemory();
-    if (command == "soak" && argc == 3) return soak(std::atoi(argv[2]));
-    std::fprintf(stderr, "usage: vrok-bench header | scenes WxH | startup | memory | soak N\n");
-    return 2;
+    if (command == "scenes") {
+        cli::Size size;
+        if (!cli::parseSize(words[1], {16, 16}, {8192, 8192}, size))
+            return cli::usageError(kProgram, "bad size (WxH, 16x16 to 8192x8192): " + words[1]);
+        return benchScenes(words[1], size.width, size.height);
+    }
+    if (command == "soak") {
+        int shows = 0;
+        if (!cli::parseNumber(words[1], 1, 1000, shows))
+            return cli::usageError(kProgram, "bad number of shows (1 to 1000): " + words[1]);
+        return soak(shows);
+    }
+    // The child that benchStartup starts, given the pipe to write to.
+    int fd = 0;
+    if (!cli::parseNumber(words[1], 0, std::numeric_limits<int>::max(), fd))
+        return cli::usageError(kProgram, "bad descriptor: " + words[1]);
+    return startupChild(fd);
 }

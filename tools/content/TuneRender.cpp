@@ -1,6 +1,7 @@
 // vrok-tune-render: plays a module through libopenmpt into a WAV file and
 // prints its length and levels, section by section, so the tune can be
 // checked without listening: peak (must stay below 1.0) and loudness.
+#include "tools/cli/CommandLine.h"
 #include "tools/content/image/Png.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/files/SafeFiles.h"
@@ -11,9 +12,18 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
+
+const cli::Program kProgram = {
+    "vrok-tune-render",
+    "usage: vrok-tune-render [--] TUNE.xm [OUT.wav [ROLL.png]]\n"
+    "       vrok-tune-render --help | --version\n"
+    "Plays TUNE.xm through libopenmpt and prints its length and levels, order by\n"
+    "order; writes the sound as a 16-bit stereo WAV file and a piano roll as PNG\n"
+    "when asked. A file name that starts with '-' follows '--'.\n"};
 
 constexpr int kRate = 44100;
 // Far above any module the show could use, far below what would hurt.
@@ -89,30 +99,27 @@ content::Image pianoRoll(const std::vector<float>& interleaved) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: vrok-tune-render TUNE.xm [OUT.wav [ROLL.png]]\n");
-        return 2;
-    }
+    const int answered = cli::answerHelpOrVersion(kProgram, argc, argv);
+    if (answered >= 0) return answered;
+    // TUNE.xm, then the optional OUT.wav and ROLL.png.
+    std::vector<std::string> files;
+    std::string usage;
+    if (!cli::readOperands(argc, argv, files, usage)) return cli::usageError(kProgram, usage);
+    if (files.empty()) return cli::usageError(kProgram, "expected TUNE.xm");
+    if (files.size() > 3) return cli::usageError(kProgram, cli::unexpectedWord(files[3], true));
     // Neither output replaces the tune it is made from.
-    for (int i = 2; i < argc && i < 4; ++i) {
+    for (std::size_t i = 1; i < files.size(); ++i) {
         std::string sameError;
-        if (!outputIsNoInput(argv[i], {argv[1]}, sameError)) {
-            std::fprintf(stderr, "vrok-tune-render: %s\n", sameError.c_str());
-            return 1;
-        }
+        if (!outputIsNoInput(files[i], {files[0]}, sameError)) return cli::fail(kProgram, sameError);
     }
     std::vector<unsigned char> bytes;
     std::string readError;
-    if (!readBoundedFile(argv[1], kMaxModuleBytes, bytes, readError)) {
-        std::fprintf(stderr, "vrok-tune-render: %s\n", readError.c_str());
-        return 1;
-    }
+    if (!readBoundedFile(files[0], kMaxModuleBytes, bytes, readError)) return cli::fail(kProgram, readError);
     int error = 0;
     openmpt_module* mod = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr,
                                                              nullptr, &error, nullptr, nullptr);
     if (!mod) {
-        std::fprintf(stderr, "vrok-tune-render: libopenmpt refused %s (error %d)\n", argv[1], error);
-        return 1;
+        return cli::fail(kProgram, "libopenmpt refused " + files[0] + " (error " + std::to_string(error) + ")");
     }
     std::printf("duration %.3f s, %d orders, %d patterns, %d channels\n", openmpt_module_get_duration_seconds(mod),
                 openmpt_module_get_num_orders(mod), openmpt_module_get_num_patterns(mod),
@@ -151,10 +158,8 @@ int main(int argc, char** argv) {
                 static_cast<double>(all.size() / 2) / kRate, overallPeak, clipped);
     openmpt_module_destroy(mod);
     std::string writeError;
-    if ((argc >= 3 && !writeWav(argv[2], all, writeError)) ||
-        (argc >= 4 && !content::writePng(argv[3], pianoRoll(all), false, &writeError))) {
-        std::fprintf(stderr, "vrok-tune-render: %s\n", writeError.c_str());
-        return 1;
-    }
+    if (files.size() >= 2 && !writeWav(files[1].c_str(), all, writeError)) return cli::fail(kProgram, writeError);
+    if (files.size() >= 3 && !content::writePng(files[2], pianoRoll(all), false, &writeError))
+        return cli::fail(kProgram, writeError);
     return 0;
 }

@@ -1,23 +1,24 @@
 // vrok-content: makes the show's archive "ridazu.rar" and tune "zavora.xm".
+#include "tools/cli/CommandLine.h"
 #include "tools/content/Build.h"
 #include "tools/content/image/Png.h"
 #include "tools/content/images/Images.h"
 
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
-void usage(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: vrok-content OUTDIR            write OUTDIR/ridazu.rar and OUTDIR/zavora.xm\n"
-                 "       vrok-content --preview DIR     write every image and mesh view as PNG into DIR\n"
-                 "       vrok-content --preview DIR NAME...   only the named members (\"scenes\": the scene frames)\n"
-                 "       vrok-content --icon FILE.png   the program's icon, 256 pixels square\n");
-}
+const cli::Program kProgram = {
+    "vrok-content",
+    "usage: vrok-content [--] OUTDIR                 write OUTDIR/ridazu.rar and OUTDIR/zavora.xm\n"
+    "       vrok-content --preview [--] DIR [NAME...]  every image and mesh view as PNG into DIR,\n"
+    "                                                or only the named members (\"scenes\": the scene frames)\n"
+    "       vrok-content --icon [--] FILE.png        the program's icon, 256 pixels square\n"
+    "       vrok-content --help | --version\n"
+    "A file name that starts with '-' follows '--'.\n"};
 
 // The output folder, made when missing; false with the reason otherwise.
 bool makeFolder(const char* path, std::string& error) {
@@ -30,26 +31,36 @@ bool makeFolder(const char* path, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        usage(stdout);
-        return 0;
+    const int answered = cli::answerHelpOrVersion(kProgram, argc, argv);
+    if (answered >= 0) return answered;
+    enum class Mode { show, preview, icon } mode = Mode::show;
+    std::vector<std::string> operands;
+    bool operandsOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (!operandsOnly && word == "--") {
+            operandsOnly = true;
+        } else if (!operandsOnly && mode == Mode::show && operands.empty() && (word == "--preview" || word == "--icon")) {
+            mode = word == "--icon" ? Mode::icon : Mode::preview;
+        } else if (!operandsOnly && cli::isOptionWord(word)) {
+            return cli::usageError(kProgram, cli::unexpectedWord(word));
+        } else {
+            operands.push_back(word);
+        }
     }
+    if (operands.empty() || operands[0].empty())
+        return cli::usageError(kProgram, mode == Mode::show ? "expected OUTDIR" : "expected a file or folder to write");
+    if (mode != Mode::preview && operands.size() > 1) return cli::usageError(kProgram, cli::unexpectedWord(operands[1], true));
+    const char* target = operands[0].c_str();
     std::string error;
     bool ok = false;
-    if (argc >= 3 && std::strcmp(argv[1], "--preview") == 0) {
-        std::vector<std::string> only(argv + 3, argv + argc);
-        ok = makeFolder(argv[2], error) && content::writePreviews(argv[2], only, error);
-    } else if (argc == 3 && std::strcmp(argv[1], "--icon") == 0) {
-        ok = content::writePng(argv[2], content::makeIcon(), true, &error);
-    } else if (argc == 2 && argv[1][0] != '-') {
-        ok = makeFolder(argv[1], error) && content::writeShowFiles(argv[1], error);
+    if (mode == Mode::preview) {
+        const std::vector<std::string> only(operands.begin() + 1, operands.end());
+        ok = makeFolder(target, error) && content::writePreviews(target, only, error);
+    } else if (mode == Mode::icon) {
+        ok = content::writePng(target, content::makeIcon(), true, &error);
     } else {
-        usage(stderr);
-        return 2;
+        ok = makeFolder(target, error) && content::writeShowFiles(target, error);
     }
-    if (!ok) {
-        std::fprintf(stderr, "vrok-content: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return ok ? 0 : cli::fail(kProgram, error);
 }

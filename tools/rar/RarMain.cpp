@@ -1,20 +1,25 @@
 // vrok-rar: writes files into a new RAR 2.0 archive, each member stored.
+#include "tools/cli/CommandLine.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/files/SafeFiles.h"
 #include "tools/rar/RarWriter.h"
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vrok-rar OUT.rar [-n STORED_NAME] FILE...\n"
+const cli::Program kProgram = {
+    "vrok-rar",
+    "usage: vrok-rar [--] OUT.rar [-n STORED_NAME] FILE...\n"
+    "       vrok-rar --help | --version\n"
     "Writes each FILE as a stored member of a new RAR 2.0 archive, in the order given.\n"
     "The member's name is the file's own name, or STORED_NAME when -n comes before it\n"
-    "('/' in a stored name is written as the folder separator '\\').\n";
+    "('/' in a stored name is written as the folder separator '\\').\n"
+    "  -n STORED_NAME   the stored name of the next FILE\n"
+    "  --               every word after it is a file name, even one that starts with '-'\n"
+    "  --help           print this and exit\n"
+    "  --version        print the version and exit\n"};
 
 std::string baseName(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
@@ -24,42 +29,53 @@ std::string baseName(const std::string& path) {
 // A stored member's size is a 32-bit field.
 constexpr std::uint64_t kMaxMemberBytes = 0xFFFFFFFFu;
 
-int fail(const std::string& line) {
-    std::fprintf(stderr, "vrok-rar: %s\n", line.c_str());
-    return 1;
-}
+struct Input {
+    std::string path;
+    std::string storedName;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (argc < 3) return fail("expected OUT.rar and at least one FILE (see --help)");
-    std::vector<rar::Member> members;
-    std::vector<std::string> inputs;
+    const int answered = cli::answerHelpOrVersion(kProgram, argc, argv);
+    if (answered >= 0) return answered;
+    // The command line first, whole: a usage error is found before any file is read.
+    std::string out;
+    std::vector<Input> inputs;
     std::string storedName;
-    for (int i = 2; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "-n") {
-            if (i + 1 >= argc) return fail("-n needs a stored name");
+    bool operandsOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (!operandsOnly && word == "--") {
+            operandsOnly = true;
+        } else if (!operandsOnly && word == "-n") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return cli::usageError(kProgram, "-n needs a stored name");
             storedName = argv[++i];
-            continue;
+        } else if (!operandsOnly && cli::isOptionWord(word)) {
+            return cli::usageError(kProgram, cli::unexpectedWord(word));
+        } else if (out.empty()) {
+            if (word.empty()) return cli::usageError(kProgram, "OUT.rar is an empty name");
+            out = word;
+        } else {
+            inputs.push_back({word, storedName.empty() ? baseName(word) : storedName});
+            storedName.clear();
         }
-        rar::Member member;
-        member.name = storedName.empty() ? baseName(arg) : storedName;
-        storedName.clear();
-        std::string error;
-        if (!readBoundedFile(arg, kMaxMemberBytes, member.data, error)) return fail(error);
-        members.push_back(std::move(member));
-        inputs.push_back(arg);
     }
-    if (!storedName.empty()) return fail("-n " + storedName + " is not followed by a FILE");
-    if (members.empty()) return fail("no FILE given");
+    if (!storedName.empty()) return cli::usageError(kProgram, "-n " + storedName + " is not followed by a FILE");
+    if (out.empty()) return cli::usageError(kProgram, "expected OUT.rar and at least one FILE");
+    if (inputs.empty()) return cli::usageError(kProgram, "no FILE given");
     // The archive replaces no file it is made of, whatever path names it.
+    std::vector<std::string> paths;
+    for (const Input& input : inputs) paths.push_back(input.path);
     std::string error;
-    if (!outputIsNoInput(argv[1], inputs, error) || !rar::writeArchiveFile(argv[1], members, &error))
-        return fail(error);
+    if (!outputIsNoInput(out, paths, error)) return cli::fail(kProgram, error);
+    std::vector<rar::Member> members;
+    for (const Input& input : inputs) {
+        rar::Member member;
+        member.name = input.storedName;
+        if (!readBoundedFile(input.path, kMaxMemberBytes, member.data, error)) return cli::fail(kProgram, error);
+        members.push_back(std::move(member));
+    }
+    if (!rar::writeArchiveFile(out, members, &error)) return cli::fail(kProgram, error);
     return 0;
 }

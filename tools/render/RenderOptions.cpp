@@ -1,22 +1,23 @@
 #include "tools/render/RenderOptions.h"
 
-#include <cerrno>
+#include "tools/cli/CommandLine.h"
+#include "tools/cli/Numbers.h"
+
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 const char* const kRenderUsage =
     "usage: vrok-render --time MS [--time MS ...] [--out PATH] [--renderer-file F]\n"
     "                   [COMMON]\n"
     "       vrok-render --video OUT.mp4 | --frames DIR [--force] | --null\n"
     "                   [--fps N] [--from MS] [--to MS] [COMMON]\n"
+    "       vrok-render --help | --version\n"
     "COMMON: [--size WxH] [--dir DIR] [--archive FILE]\n"
     "Runs the show's start-up on the headless back end, then one pass of the\n"
     "main loop for each music time, exactly as the show draws it.\n"
     "Stills: each --time gives one PNG of the finished back buffer. Times are\n"
     "rendered in the order given; the colour buffer carries over from one to\n"
     "the next as in the show.\n"
-    "  --time MS           music time in milliseconds (repeatable)\n"
+    "  --time MS           music time in milliseconds, 0 to 121999 (repeatable)\n"
     "  --out PATH          one time: the PNG file (default frame.png);\n"
     "                      several: a directory (default .), one file per time\n"
     "                      named after it with six digits, e.g. 012500.png\n"
@@ -32,37 +33,16 @@ const char* const kRenderUsage =
     "Common:\n"
     "  --size WxH          window size in pixels (default 640x480; even for video)\n"
     "  --dir DIR           working directory holding ridazu.rar and zavora.xm\n"
-    "  --archive FILE      asset archive to read instead of ridazu.rar\n";
+    "  --archive FILE      asset archive to read instead of ridazu.rar\n"
+    "  --help              print this and exit\n"
+    "  --version           print the version and exit\n"
+    "A file name that starts with '-' is written ./-NAME.\n";
 
 namespace {
 
 constexpr int kMaxEdge = 8192;
-
-bool parseTime(const char* text, std::uint32_t& t) {
-    if (*text < '0' || *text > '9') return false;
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull) return false;
-    t = static_cast<std::uint32_t>(value);
-    return true;
-}
-
-bool parseFps(const char* text, int& fps) {
-    std::uint32_t value = 0;
-    if (!parseTime(text, value) || value < 1 || value > static_cast<std::uint32_t>(kMaxFps)) return false;
-    fps = static_cast<int>(value);
-    return true;
-}
-
-bool parseSize(const char* text, int& width, int& height) {
-    int w = 0, h = 0, consumed = 0;
-    if (std::sscanf(text, "%dx%d%n", &w, &h, &consumed) != 2 || text[consumed] != '\0') return false;
-    if (w < 1 || h < 1 || w > kMaxEdge || h > kMaxEdge) return false;
-    width = w;
-    height = h;
-    return true;
-}
+// A still shows a frame the show draws: the music time before its end.
+constexpr std::uint32_t kLastTime = kShowEnd - 1;
 
 bool checkModes(const RenderOptions& options, std::string& error) {
     const int exports = !options.video.empty() + !options.frames.empty() + options.null;
@@ -102,6 +82,16 @@ bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& option
             options.help = true;
             return true;
         }
+        // No operands: every file is named by its option.
+        if (flag == "--") {
+            if (i + 1 == argc) break;
+            error = cli::unexpectedWord(argv[i + 1], true);
+            return false;
+        }
+        if (!cli::isOptionWord(flag)) {
+            error = cli::unexpectedWord(flag);
+            return false;
+        }
         if (flag == "--null") {
             options.null = true;
             continue;
@@ -110,48 +100,62 @@ bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& option
             options.force = true;
             continue;
         }
+        const bool known = flag == "--time" || flag == "--video" || flag == "--frames" || flag == "--fps" ||
+                           flag == "--from" || flag == "--to" || flag == "--size" || flag == "--out" ||
+                           flag == "--dir" || flag == "--archive" || flag == "--renderer-file";
+        if (!known) {
+            error = cli::unexpectedWord(flag);
+            return false;
+        }
         if (i + 1 >= argc) {
-            error = "unknown option or missing value: " + flag;
+            error = flag + " needs a value";
             return false;
         }
         const char* value = argv[++i];
         if (flag == "--time") {
             std::uint32_t t = 0;
-            if (!parseTime(value, t)) {
-                error = std::string("bad --time (milliseconds expected): ") + value;
+            if (!cli::parseNumber(value, 0u, kLastTime, t)) {
+                error = std::string("bad --time (0 to 121999 ms): ") + value;
                 return false;
             }
             options.times.push_back(t);
+        } else if (flag == "--fps") {
+            if (!cli::parseNumber(value, 1, kMaxFps, options.fps)) {
+                error = std::string("bad --fps (1 to 240): ") + value;
+                return false;
+            }
+        } else if (flag == "--from") {
+            if (!cli::parseNumber(value, 0u, kLastTime, options.from)) {
+                error = std::string("bad --from (0 to 121999 ms): ") + value;
+                return false;
+            }
+        } else if (flag == "--to") {
+            if (!cli::parseNumber(value, 1u, kShowEnd, options.to)) {
+                error = std::string("bad --to (1 to 122000 ms): ") + value;
+                return false;
+            }
+        } else if (flag == "--size") {
+            cli::Size size;
+            if (!cli::parseSize(value, {1, 1}, {kMaxEdge, kMaxEdge}, size)) {
+                error = std::string("bad --size (WxH, 1 to 8192 each): ") + value;
+                return false;
+            }
+            options.width = size.width;
+            options.height = size.height;
+        } else if (!cli::checkFileValue(flag, value, error)) {
+            return false;
         } else if (flag == "--video") {
             options.video = value;
         } else if (flag == "--frames") {
             options.frames = value;
-        } else if (flag == "--fps") {
-            if (!parseFps(value, options.fps)) {
-                error = std::string("bad --fps (1 to 240): ") + value;
-                return false;
-            }
-        } else if (flag == "--from" || flag == "--to") {
-            if (!parseTime(value, flag == "--from" ? options.from : options.to)) {
-                error = "bad " + flag + " (milliseconds expected): " + value;
-                return false;
-            }
-        } else if (flag == "--size") {
-            if (!parseSize(value, options.width, options.height)) {
-                error = std::string("bad --size (WxH, 1 to 8192 each): ") + value;
-                return false;
-            }
         } else if (flag == "--out") {
             options.out = value;
         } else if (flag == "--dir") {
             options.dir = value;
         } else if (flag == "--archive") {
             options.archive = value;
-        } else if (flag == "--renderer-file") {
-            options.rendererFile = value;
         } else {
-            error = "unknown option: " + flag;
-            return false;
+            options.rendererFile = value;
         }
     }
     return checkModes(options, error);

@@ -6,6 +6,7 @@
 #include "assets/AssetLoad.h"
 #include "platform/Allocator.h"
 #include "platform/GL.h"
+#include "tools/cli/CommandLine.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/render/Export.h"
 #include "tools/render/Png.h"
@@ -21,16 +22,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int fail(const std::string& reason) {
-    std::fprintf(stderr, "vrok-render: %s\n", reason.c_str());
-    return 1;
-}
+const cli::Program kProgram = {"vrok-render", kRenderUsage};
+
+int fail(const std::string& reason) { return cli::fail(kProgram, reason); }
 
 bool makeFolder(std::string& folder, std::string& error) {
     std::error_code code;
     fs::create_directories(folder, code);
     if (!fs::is_directory(folder)) {
-        error = "cannot make output directory " + folder;
+        error = "cannot make output directory " + folder + ": " +
+                (code ? code.message() : std::string("something other than a folder stands there"));
         return false;
     }
     return true;
@@ -94,16 +95,12 @@ int main(int argc, char** argv) {
     // A file that outgrows its limit fails its write like a full disk, and
     // is reported and removed, instead of the process being killed.
     std::signal(SIGXFSZ, SIG_IGN);
+    const int answered = cli::answerHelpOrVersion(kProgram, argc, argv);
+    if (answered >= 0) return answered;
     RenderOptions options;
     std::string error;
-    if (!parseRenderOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "vrok-render: %s (see --help)\n", error.c_str());
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(kRenderUsage, stdout);
-        return 0;
-    }
+    if (!parseRenderOptions(argc, argv, options, error)) return cli::usageError(kProgram, error);
+    if (options.help) return cli::printUsage(kProgram);
     if (!resolvePaths(options, error)) return fail(error);
     if (!options.archive.empty()) setAssetArchive(options.archive.c_str());
     return isExport(options) ? renderExport(options) : renderStills(options);

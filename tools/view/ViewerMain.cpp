@@ -7,26 +7,36 @@
 #include "platform/Allocator.h"
 #include "platform/GL.h"
 #include "platform/sdl/SdlViewer.h"
+#include "tools/cli/CommandLine.h"
+#include "tools/cli/Numbers.h"
 #include "tools/view/Viewer.h"
+#include "tools/view/ViewerTimeline.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 #include <string>
 
 namespace {
 
-const char kUsage[] =
+const cli::Program kProgram = {
+    "vrok-view",
     "usage: vrok-view [--from MS] [--paused] [--size WxH] [--no-overlay]\n"
+    "       vrok-view --help | --version\n"
     "Plays the show from MS (default 0) in a resizable window, the tune\n"
     "following the picture.\n"
+    "  --from MS       the music time to start at, 0 to 121999 ms\n"
+    "  --paused        start paused\n"
+    "  --size WxH      the window's first size, 64x48 to 8192x8192 (default 640x480)\n"
+    "  --no-overlay    start with the overlay off\n"
+    "  --help          print this and exit\n"
+    "  --version       print the version and exit\n"
+    "Keys:\n"
     "  Space           pause and resume\n"
     "  Left, Right     back or forward 1 s (with Shift: 10 s)\n"
     "  Page Up, Down   the previous or next cut between scenes\n"
     "  Comma, Period   one frame (1/60 s) back or forward, while paused\n"
     "  Home            to the start\n"
     "  O               the overlay on or off (time, scene, frame rate, timeline)\n"
-    "  Escape          quit (as does closing the window)\n";
+    "  Escape          quit (as does closing the window)\n"};
 
 struct Options {
     std::uint32_t from = 0;
@@ -39,28 +49,33 @@ struct Options {
 bool parse(int argc, char** argv, Options& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
+        if (flag == "--") {
+            // No operands after it either.
+            if (i + 1 < argc) error = cli::unexpectedWord(argv[i + 1], true);
+            return error.empty();
+        }
         if (flag == "--paused") {
             options.paused = true;
         } else if (flag == "--no-overlay") {
             options.overlay = false;
-        } else if (flag == "--from" && i + 1 < argc) {
-            char* end = nullptr;
-            const unsigned long value = std::strtoul(argv[++i], &end, 10);
-            if (*argv[i] < '0' || *argv[i] > '9' || *end != '\0' || value > 0xFFFFFFFFul) {
-                error = std::string("bad --from (milliseconds expected): ") + argv[i];
+        } else if ((flag == "--from" || flag == "--size") && i + 1 >= argc) {
+            error = flag + " needs a value";
+            return false;
+        } else if (flag == "--from") {
+            if (!cli::parseNumber<std::uint32_t>(argv[++i], 0, viewer::kLastFrame, options.from)) {
+                error = std::string("bad --from (0 to 121999 ms): ") + argv[i];
                 return false;
             }
-            options.from = static_cast<std::uint32_t>(value);
-        } else if (flag == "--size" && i + 1 < argc) {
-            int consumed = 0;
-            if (std::sscanf(argv[++i], "%dx%d%n", &options.width, &options.height, &consumed) != 2 ||
-                argv[i][consumed] != '\0' || options.width < 64 || options.height < 48 || options.width > 8192 ||
-                options.height > 8192) {
+        } else if (flag == "--size") {
+            cli::Size size;
+            if (!cli::parseSize(argv[++i], {64, 48}, {8192, 8192}, size)) {
                 error = std::string("bad --size (WxH, 64x48 to 8192x8192): ") + argv[i];
                 return false;
             }
+            options.width = size.width;
+            options.height = size.height;
         } else {
-            error = "unknown option or missing value: " + flag;
+            error = cli::unexpectedWord(flag);
             return false;
         }
     }
@@ -88,16 +103,11 @@ void followSize(DemoWindow& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
+    const int answered = cli::answerHelpOrVersion(kProgram, argc, argv);
+    if (answered >= 0) return answered;
     Options options;
     std::string error;
-    if (!parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "vrok-view: %s (see --help)\n", error.c_str());
-        return 2;
-    }
+    if (!parse(argc, argv, options, error)) return cli::usageError(kProgram, error);
     holdFreedMemory();
     // No dialog and no screenshots: Space pauses here.
     auto* window = new DemoWindow("Vrok Demosystem viewer", false, 0);

@@ -78,7 +78,7 @@ bool Demo::buildScenes() {
         !buildScene<LogoScene>(logoScene))
         return false;
 
-    music->play();  // a tune that does not start leaves the clock at 0: the title stays
+    music->play();  // a tune that does not start: the show runs on silently, on the wall clock
     glClearColor(0, 0, 0, 0);
     return true;
 }

@@ -24,14 +24,21 @@ constexpr int kMixRate = 44100;
 constexpr int kSoftwareChannels = 16;
 constexpr unsigned int kStreamMode = 0x2000;
 
+std::uint64_t steadyMs() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+WallClockMs wallClock = steadyMs;
+
 // When the tune was opened but would not start, the show still runs to its
 // end, silently, on the wall clock counted from that moment.
 bool silentClock = false;
-std::chrono::steady_clock::time_point silentStart;
+std::uint64_t silentStart = 0;
 
 void startSilentClock() {
     silentClock = true;
-    silentStart = std::chrono::steady_clock::now();
+    silentStart = wallClock();
 }
 
 }  // namespace
@@ -90,11 +97,10 @@ bool MusicPlayer::play() {
     return true;
 }
 
+void setWallClock(WallClockMs clock) { wallClock = clock != nullptr ? clock : steadyMs; }
+
 std::uint32_t musicTime() {
-    if (silentClock) {
-        const auto elapsed = std::chrono::steady_clock::now() - silentStart;
-        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-    }
+    if (silentClock) return static_cast<std::uint32_t>(wallClock() - silentStart);
     if (musicMode == 0) {
         return musicStream != nullptr ? static_cast<std::uint32_t>(FSOUND_Stream_GetTime(musicStream)) : 0;
     }

@@ -21,4 +21,10 @@ extern FMUSIC_MODULE* musicModule;
 extern FSOUND_STREAM* musicStream;
 
 // Playback position in ms; every call asks the sound library afresh.
+// After a failed play(): ms of the wall clock since that moment.
 std::uint32_t musicTime();
+
+// The wall clock musicTime follows after a failed play(): ms from any fixed
+// origin. The steady clock unless set; null sets it back. Tests step it.
+using WallClockMs = std::uint64_t (*)();
+void setWallClock(WallClockMs clock);

@@ -14,6 +14,9 @@
 
 #include <unistd.h>
 
+#include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,6 +52,44 @@ void patchHeader(const fs::path& path, std::size_t index, void (*change)(std::ui
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
+
+// The two readings of the log line: "SECOND = FIRST-IN-SECONDS secondes".
+struct LogReadings {
+    unsigned long second = 0;
+    unsigned long first = 0;  // back from seconds, to the nearest ms
+};
+
+LogReadings readingsOf(const std::string& line) {
+    LogReadings readings;
+    double seconds = 0;
+    char tail[16] = {};
+    EXPECT_EQ(std::sscanf(line.c_str(), "%lu = %lf %15s", &readings.second, &seconds, tail), 3) << line;
+    EXPECT_STREQ(tail, "secondes") << line;
+    readings.first = static_cast<unsigned long>(std::lround(seconds * 1000.0));
+    return readings;
+}
+
+// A wall clock that moves on by one second at each reading.
+std::uint64_t wallReadings = 0;
+std::uint64_t secondPerReading() { return 1000 * wallReadings++; }
+
+// A show whose clock stands still never ends: instead of hanging the test
+// run, end this process with a message once `seconds` have passed.
+class HangGuard {
+public:
+    explicit HangGuard(unsigned seconds) {
+        std::signal(SIGALRM, [](int) {
+            static const char message[] = "driver test: the show never reached its end, its clock stood still\n";
+            [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+            _exit(1);
+        });
+        alarm(seconds);
+    }
+    ~HangGuard() {
+        alarm(0);
+        std::signal(SIGALRM, SIG_DFL);
+    }
+};
 
 bool called(const std::string& call) {
     for (const auto& c : fakesound::calls())
@@ -240,6 +281,40 @@ TEST_F(Driver, ShowPastItsEndWritesTheLogLine) {
         "FSOUND_Init(44100,16,0)", "FMUSIC_LoadSong(zavora.xm)", "FMUSIC_PlaySong(module)"};
     ASSERT_GE(calls.size(), startUp.size());
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + startUp.size()), startUp);
+}
+
+TEST_F(Driver, TheLogLineTakesTwoReadingsAfterTheLoopAndWritesTheSecondFirst) {
+    // A clock that moves on at every reading: the loop's test reads 122000,
+    // then the first reading of the line 122007, the second 122014.
+    ASSERT_TRUE(fs::exists(dir / "ridazu.rar"));
+    fakesound::settings().time = 122000;
+    fakesound::settings().step = 7;
+    EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(readFile(dir / "log.txt"), "122014 = 122.007006 secondes");
+}
+
+TEST_F(Driver, ATuneThatWillNotStartLeavesTheShowRunningSilentlyToItsEnd) {
+    ASSERT_TRUE(fs::exists(dir / "ridazu.rar"));
+    fakesound::settings().playResult = 0;
+    fakesound::settings().time = 45012;  // never to be read: the tune is released
+    wallReadings = 0;
+    setWallClock(secondPerReading);
+    {
+        const HangGuard guard(120);
+        EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+    }
+    setWallClock(nullptr);
+    EXPECT_TRUE(headless::messageBoxes().empty()) << "start-up does not look at the result of play";
+    EXPECT_TRUE(called("FMUSIC_FreeSong(module)"));
+    EXPECT_FALSE(called("FMUSIC_GetTime(freed module)"));
+    EXPECT_GT(headless::swapCount(), 10) << "the passes of the show, one second of wall time each";
+
+    // The loop ended on a reading of 122000 or more; the line's two readings
+    // follow it, one second apart, the second written first.
+    const LogReadings readings = readingsOf(readFile(dir / "log.txt"));
+    EXPECT_GT(readings.first, 122000u);
+    EXPECT_LE(readings.first, 135000u);
+    EXPECT_EQ(readings.second, readings.first + 1000);
 }
 
 TEST_F(Driver, ASecondRunReplacesTheOldLog) {

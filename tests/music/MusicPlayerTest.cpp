@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,14 +22,20 @@ Calls operator+(Calls a, const Calls& b) {
     return a;
 }
 
+// A wall clock the test moves by hand.
+std::uint64_t wallNow = 0;
+std::uint64_t handWall() { return wallNow; }
+
 class MusicPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fakesound::reset();
+        setWallClock(nullptr);
         musicMode = -1;
         musicModule = nullptr;
         musicStream = nullptr;
     }
+    void TearDown() override { setWallClock(nullptr); }
 };
 
 struct OpenCase {
@@ -148,6 +155,42 @@ TEST_F(MusicPlayerTest, AFailedStartReadsNoReleasedTuneAndRunsSilently) {
             EXPECT_EQ(call.find("GetTime"), std::string::npos) << call;
         }
     }
+}
+
+TEST_F(MusicPlayerTest, AfterAFailedStartTheClockCountsWallTimeFromThatMoment) {
+    // Without it the clock would stay at 0: the title forever, and no end.
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode == 1 ? "module" : "stream");
+        SetUp();
+        setWallClock(handWall);
+        wallNow = 4'000'000'000'000;  // any origin: only the time since the failed start counts
+        MusicPlayer player("tune", mode);
+        fakesound::settings().playResult = 0;
+        fakesound::settings().streamPlayResult = -1;
+        fakesound::settings().time = 5000;
+        wallNow += 1500;
+        ASSERT_FALSE(player.play());
+        for (const std::uint32_t later : {0u, 1u, 999u, 45012u, 121999u, 122000u, 122016u}) {
+            wallNow = 4'000'000'001'500 + later;
+            EXPECT_EQ(musicTime(), later);
+        }
+        for (const std::string& call : fakesound::calls()) EXPECT_EQ(call.find("GetTime"), std::string::npos) << call;
+    }
+}
+
+TEST_F(MusicPlayerTest, ANewPlayerThatStartsReadsTheLibraryAgain) {
+    setWallClock(handWall);
+    MusicPlayer failed("tune", 1);
+    fakesound::settings().playResult = 0;
+    ASSERT_FALSE(failed.play());
+    SetUp();
+    setWallClock(handWall);
+    MusicPlayer player("tune", 1);
+    ASSERT_TRUE(player.play());
+    fakesound::settings().time = 63000;
+    wallNow += 5000;
+    EXPECT_EQ(musicTime(), 63000u);
+    EXPECT_EQ(fakesound::calls().back(), "FMUSIC_GetTime(module)");
 }
 
 TEST_F(MusicPlayerTest, FailedPlayLeavesTheLibraryOpen) {

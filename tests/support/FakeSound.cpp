@@ -33,6 +33,13 @@ std::string name(const FSOUND_STREAM* s) {
 
 std::string text(const char* s) { return s != nullptr ? s : "null"; }
 
+// The time, moved on by the step for the next reading.
+int reading() {
+    const int now = current.time;
+    current.time += current.step;
+    return now;
+}
+
 }  // namespace
 
 Settings& settings() { return current; }
@@ -104,7 +111,7 @@ signed char FMUSIC_FreeSong(FMUSIC_MODULE* module) {
 
 int FMUSIC_GetTime(FMUSIC_MODULE* module) {
     record("FMUSIC_GetTime(" + fakesound::name(module) + ")");
-    return settings().time;
+    return fakesound::reading();
 }
 
 FSOUND_STREAM* FSOUND_Stream_OpenMpeg(const char* fileName, unsigned int mode) {
@@ -130,5 +137,5 @@ signed char FSOUND_Stream_Close(FSOUND_STREAM* stream) {
 
 int FSOUND_Stream_GetTime(FSOUND_STREAM* stream) {
     record("FSOUND_Stream_GetTime(" + fakesound::name(stream) + ")");
-    return settings().time;
+    return fakesound::reading();
 }

@@ -21,6 +21,7 @@ struct Settings {
     signed char playResult = 1;      // FMUSIC_PlaySong
     int streamPlayResult = 0;        // FSOUND_Stream_Play: a channel, or -1
     int time = 0;                    // FMUSIC_GetTime and FSOUND_Stream_GetTime
+    int step = 0;                    // added to time after each of those readings
 };
 
 // What the next calls return; change it freely between calls.

@@ -112,9 +112,11 @@ CandyFrame candyMotion(std::uint32_t t) {
 }
 
 GreetingsFrame greetingsMotion(std::uint32_t t) {
+    // Only b and g are stored as floats; c and d stay in double. The two
+    // factors of c are multiplied first, then t.
     const float b = stored(by(t, 0.04f));
-    const double c = stored(by(by(t, 0.1f), 0.04f));
-    const double d = stored(by(b, 0.05f));
+    const double c = by(static_cast<double>(0.1f), 0.04f) * t;
+    const double d = by(b, 0.05f);
     const double g = stored(by(b, 0.06666667f));
 
     GreetingsFrame frame{};

@@ -165,8 +165,13 @@ TEST(TunnelMotion, EachCreditMakesOneHumpInTurn) {
         EXPECT_EQ(frame.creditY, -0.7f) << c.t;
         EXPECT_NEAR(frame.creditScale, c.scale, 1e-5f) << c.t;
     }
-    // The humps never dip below 0 by more than the constant's error.
-    for (std::uint32_t t = 50000; t < 63000; ++t) ASSERT_GT(tunnelMotion(t).creditScale, -1e-5f) << t;
+    // The constant is a hair above pi / 4333, so the later humps start a
+    // hair below 0: sin(8666 k) and sin(17332 k). The lowest point of the
+    // window is the third credit's first ms.
+    EXPECT_NEAR(tunnelMotion(54333).creditScale, -4.98701e-6f, 1e-11f);
+    EXPECT_NEAR(tunnelMotion(58666).creditScale, -9.97402e-6f, 1e-11f);
+    const float lowest = tunnelMotion(58666).creditScale;
+    for (std::uint32_t t = 50000; t < 63000; ++t) ASSERT_GE(tunnelMotion(t).creditScale, lowest) << t;
 }
 
 TEST(CandyMotion, BackdropAndFirstCopyAtTheEdgeTimes) {
@@ -205,6 +210,16 @@ TEST(GreetingsMotion, PairsBackgroundAndPicturesAtTheEdgeTimes) {
 
     // b = t * 0.04f stored as a float: 87002 gives 3480.0798, not 3480.0801.
     EXPECT_EQ(greetingsMotion(87002).rotation.x, 3480.079833984375f);
+
+    // Only b and g are rounded to float; c (the swing about Y and Z) and d
+    // (the sway of the pictures) keep double precision. Rounded, c would move
+    // the turn at 102300 by 1.6e-4 degrees, d the heights at 89109 by 2e-6.
+    const GreetingsFrame swing = greetingsMotion(102300);
+    EXPECT_NEAR(swing.rotation.y, 10.6864185f, 2e-6f);
+    EXPECT_NEAR(swing.rotation.z, 10.5261793f, 2e-6f);
+    const GreetingsFrame sway = greetingsMotion(89109);
+    EXPECT_NEAR(sway.leftPosition.y, 0.376557916f, 2e-7f);
+    EXPECT_NEAR(sway.rightPosition.y, -0.328943968f, 2e-7f);
 
     const struct {
         std::uint32_t t;

@@ -36,7 +36,7 @@ void GreetingsScene::init() {
         greetObjects[k]->position = {k % 2 == 0 ? -2.0f : 2.0f, 0.0f, -5.0f};
     }
 
-    backdropList = compileQuadList(backgroundTexture, UnitOne::off);
+    backdropList = compileQuadList(backgroundTexture, UnitOne::offThenUnitZero);
 }
 
 // Relies on the depth test with GL_LEQUAL and on blending being off (the

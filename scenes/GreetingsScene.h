@@ -23,7 +23,7 @@ public:
     // Element k shows greetTextures[k]; even k stand on the left, odd on
     // the right. All six share the mesh of "brindolet.w".
     SceneObject* greetObjects[kGreetings] = {};
-    std::uint32_t backdropList = 0;  // unit 1 off, the background bound on unit 0, the screen quad
+    std::uint32_t backdropList = 0;  // unit 1 off, unit 0 selected, the background bound there, the screen quad
 };
 
 // The flashes over the changes of pair, each centred on one.

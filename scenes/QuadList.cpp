@@ -7,11 +7,11 @@
 std::uint32_t compileQuadList(Texture* texture, UnitOne unitOne, float half) {
     const std::uint32_t list = glGenLists(1);
     glNewList(list, GL_COMPILE);
-    if (unitOne == UnitOne::off) {
+    if (unitOne != UnitOne::asFound) {
         glActiveTextureARB(GL_TEXTURE1_ARB);
         glDisable(GL_TEXTURE_2D);
-        glActiveTextureARB(GL_TEXTURE0_ARB);
     }
+    if (unitOne == UnitOne::offThenUnitZero) glActiveTextureARB(GL_TEXTURE0_ARB);
     if (texture != nullptr) texture->bindOnUnit(0);
     drawScreenQuad(half);
     glEndList();

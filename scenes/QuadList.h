@@ -7,8 +7,9 @@
 #include <cstdint>
 
 enum class UnitOne {
-    asFound,  // the list leaves texture unit 1 as it finds it
-    off,      // the list turns 2D texturing off on unit 1 first
+    asFound,          // the list leaves texture unit 1 as it finds it
+    off,              // the list turns 2D texturing off on unit 1 first
+    offThenUnitZero,  // as off, then selects unit 0 again before the bind
 };
 
 // Compiles, without drawing: unit 1 as asked, then `texture` (if any) bound

@@ -212,6 +212,58 @@ TEST(CandyScene, CopiesCurlAwayFromTheFirstUnderThePictureOnTheRight) {
     handOver();
 }
 
+TEST(CandyScene, DrawsThirtyCopiesEachUnderTheStepTakenOnceMore) {
+    // Every copy binds its texture on unit 0 as it is drawn (the lists'
+    // binds are compiled, not called): one recorded selection per copy,
+    // with the matrix it is drawn under.
+    for (const std::uint32_t t : {63000u, 75000u, 86999u}) {
+        SCOPED_TRACE(t);
+        handOver();
+        startRecordingUnitSelections();
+        renderAt(*show.candy, t);
+        std::vector<std::array<GLfloat, 16>> copies;
+        for (const UnitSelection& s : stopRecordingUnitSelections())
+            if (s.list == 0 && s.unit == GL_TEXTURE0_ARB) copies.push_back(s.modelview);
+        ASSERT_EQ(copies.size(), 30u);
+
+        const Matrix step = Matrix::place(candyMotion(t).candy);
+        Matrix expected = step;
+        for (std::size_t k = 0; k < copies.size(); ++k, expected = expected * Matrix::scale(0.9f) * step) {
+            for (int row = 0; row < 4; ++row)
+                for (int column = 0; column < 4; ++column) {
+                    const double want = expected.m[static_cast<std::size_t>(row * 4 + column)];
+                    ASSERT_NEAR(copies[k][static_cast<std::size_t>(column * 4 + row)], want, 1e-4 * (1 + std::abs(want)))
+                        << "copy " << k << ", row " << row << ", column " << column;
+                }
+        }
+    }
+    handOver();
+}
+
+TEST(QuadLists, HoldTheUnitSelectionsTheirScenesList) {
+    // bindOnUnit(0) selects unit 0 itself: the candy's lists turn unit 1 off
+    // and bind; the greetings' list selects unit 0 once more between the two.
+    const GLenum t0 = GL_TEXTURE0_ARB, t1 = GL_TEXTURE1_ARB;
+    const struct {
+        const char* list;
+        GLuint name;
+        std::vector<GLenum> selections;
+    } cases[] = {
+        {"tunnel credit", show.tunnel->creditList, {}},
+        {"candy backdrop", show.candy->backdropList, {t1, t0}},
+        {"candy picture", show.candy->pictureList, {t1, t0}},
+        {"greetings background", show.greetings->backdropList, {t1, t0, t0}},
+        {"logo", show.logo->logoList, {t0}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.name, 0u) << c.list;
+        const auto found = show.compiledUnitSelections.find(c.name);
+        const std::vector<GLenum> compiled =
+            found != show.compiledUnitSelections.end() ? found->second : std::vector<GLenum>{};
+        EXPECT_EQ(compiled, c.selections) << c.list;
+    }
+}
+
 TEST(CandyScene, BackdropTurnsAndTheFrameDependsOnTheMusicTimeAlone) {
     handOver();
     const Frame first = renderAt(*show.candy, 75000);

@@ -17,10 +17,24 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <utility>
 
 Show show;
 
 namespace {
+
+ActiveTextureProc realActiveTexture = nullptr;
+std::vector<UnitSelection> recorded;
+
+void recordingActiveTexture(GLenum unit) {
+    UnitSelection selection{unit, 0, {}};
+    GLint list = 0;
+    glGetIntegerv(GL_LIST_INDEX, &list);
+    selection.list = static_cast<GLuint>(list);
+    glGetFloatv(GL_MODELVIEW_MATRIX, selection.modelview.data());
+    recorded.push_back(selection);
+    realActiveTexture(unit);
+}
 
 template <typename SceneType>
 SceneType* built() {
@@ -42,11 +56,12 @@ public:
         show.window = new DemoWindow("scene tests", false, 0);
         ASSERT_EQ(show.window->quit, 0);
         ASSERT_TRUE(initMultitexture());
-        music = new MusicPlayer(archive.c_str(), 1);  // the silent back end plays any file
+        music = new MusicPlayer(testarchive::writeTune(dir).c_str(), 1);  // silent, on the clock the tests set
         ASSERT_TRUE(music->ok);
         clearAssetFailures();
         drawLoadingPicture(*show.window);
         show.loadingPicture = readFrame();
+        startRecordingUnitSelections();
         show.title = built<TitleScene>();
         show.orbit = built<OrbitScene>();
         show.tunnel = built<TunnelScene>();
@@ -54,6 +69,8 @@ public:
         show.candy = built<CandyScene>();
         show.greetings = built<GreetingsScene>();
         show.logo = built<LogoScene>();
+        for (const UnitSelection& s : stopRecordingUnitSelections())
+            if (s.list != 0) show.compiledUnitSelections[s.list].push_back(s.unit);
         ASSERT_EQ(firstAssetFailure(), nullptr) << firstAssetFailure();
         ASSERT_TRUE(music->play());
         glClearColor(0, 0, 0, 0);
@@ -70,6 +87,17 @@ private:
 const ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new ShowEnvironment);
 
 }  // namespace
+
+void startRecordingUnitSelections() {
+    recorded.clear();
+    if (vrokActiveTextureARB != recordingActiveTexture) realActiveTexture = vrokActiveTextureARB;
+    vrokActiveTextureARB = recordingActiveTexture;
+}
+
+std::vector<UnitSelection> stopRecordingUnitSelections() {
+    if (vrokActiveTextureARB == recordingActiveTexture) vrokActiveTextureARB = realActiveTexture;
+    return std::move(recorded);
+}
 
 Frame readFrame() {
     Frame pixels(static_cast<std::size_t>(show.window->width) * show.window->height * 4);

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,8 +36,24 @@ struct Show {
     CandyScene* candy = nullptr;
     GreetingsScene* greetings = nullptr;
     LogoScene* logo = nullptr;
+    // The glActiveTextureARB calls compiled into each display list by the
+    // seven inits, by list name.
+    std::map<GLuint, std::vector<GLenum>> compiledUnitSelections;
 };
 extern Show show;
+
+// A glActiveTextureARB call made while a recording ran: the unit, the list
+// being compiled (0: none, the call took effect) and the modelview matrix
+// at that moment (column major, as GL gives it).
+struct UnitSelection {
+    GLenum unit;
+    GLuint list;
+    std::array<GLfloat, 16> modelview;
+};
+// The entry point is our own pointer: a recording wraps it and passes every
+// call on.
+void startRecordingUnitSelections();
+std::vector<UnitSelection> stopRecordingUnitSelections();
 
 using Frame = std::vector<std::uint8_t>;  // RGBA, bottom row first
 

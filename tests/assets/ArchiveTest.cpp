@@ -2,6 +2,7 @@
 #include "assets/StoredArchive.h"
 
 #include "AssetTestSupport.h"
+#include "tests/support/ParamName.h"
 
 #include <zlib.h>
 
@@ -23,7 +24,7 @@ struct FixtureRow {
     bool stored;        // our own reader takes it (the others are compressed)
 };
 
-// Every member of the shared fixtures. Refused: enciphered members, RAR 1.5
+// Every member of the RAR fixtures. Refused: enciphered members, RAR 1.5
 // compression, and RAR 2.9 compression (a later method than the show takes,
 // although the library can unpack it).
 const FixtureRow kFixtureRows[] = {
@@ -55,9 +56,10 @@ class FixtureTable : public ::testing::TestWithParam<FixtureRow> {};
 
 TEST_P(FixtureTable, FromFileAndMemoryGiveTheListedBytesOrNothing) {
     const FixtureRow& row = GetParam();
-    Bytes archive = readBytes(fixture(row.archive));
-    ASSERT_FALSE(archive.empty()) << fixture(row.archive);
-    ArchiveBlock fromFile = loadFromArchive(row.request, fixture(row.archive).c_str());
+    const std::string path = fixture(row.archive);
+    Bytes archive = readBytes(path);
+    ASSERT_FALSE(archive.empty()) << path;
+    ArchiveBlock fromFile = loadFromArchive(row.request, path.c_str());
     ArchiveBlock fromMemory = loadFromArchiveMemory(row.request, archive.data(), archive.size());
     for (const ArchiveBlock* block : {&fromFile, &fromMemory}) {
         if (row.crc == 0) {
@@ -73,8 +75,9 @@ TEST_P(FixtureTable, FromFileAndMemoryGiveTheListedBytesOrNothing) {
 
 TEST_P(FixtureTable, OurOwnReaderTakesTheStoredMembersAndRefusesTheRest) {
     const FixtureRow& row = GetParam();
-    Bytes archive = readBytes(fixture(row.archive));
-    ASSERT_FALSE(archive.empty()) << fixture(row.archive);
+    const std::string path = fixture(row.archive);
+    Bytes archive = readBytes(path);
+    ASSERT_FALSE(archive.empty()) << path;
     std::string storedName;
     ArchiveBlock block =
         extractStoredMember(memorySource(archive), archive.size(), row.request, "archive", &storedName);
@@ -89,30 +92,38 @@ TEST_P(FixtureTable, OurOwnReaderTakesTheStoredMembersAndRefusesTheRest) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedFixtures, FixtureTable, ::testing::ValuesIn(kFixtureRows));
+// Named by archive and member: "test_v2_p0_bin".
+std::string fixtureCase(const ::testing::TestParamInfo<FixtureRow>& info) {
+    std::string archive = info.param.archive;
+    archive.erase(archive.rfind(".rar"));
+    return paramName(archive + "_" + info.param.request);
+}
+
+INSTANTIATE_TEST_SUITE_P(RarFixtures, FixtureTable, ::testing::ValuesIn(kFixtureRows), fixtureCase);
 
 struct NameRow {
+    const char* name;
     const char* a;
     const char* b;
     bool match;
 };
 
 const NameRow kNameRows[] = {
-    {"texture_chat.raw", "texture_chat.raw", true},
-    {"TEXTURE_CHAT.RAW", "texture_chat.raw", true},
-    {"texture_chat.raw", "Texture_Chat.Raw", true},
-    {"texture\\chat.raw", "texture_chat.raw", true},
-    {"texture/chat.raw", "texture_chat.raw", true},
-    {"texture/chat.raw", "texture\\chat.raw", true},
-    {"texture_chat.raw", "TEXTURE/CHAT.RAW", true},
-    {"texture_chat.raw", "texture_chat.ra", false},
-    {"texture_chat.ra", "texture_chat.raw", false},
-    {"texture-chat.raw", "texture_chat.raw", false},
-    {"texture_chat.raw ", "texture_chat.raw", false},
-    {"", "", true},
-    {"a", "", false},
-    {nullptr, "a", false},
-    {"a", nullptr, false},
+    {"same", "texture_chat.raw", "texture_chat.raw", true},
+    {"upper case", "TEXTURE_CHAT.RAW", "texture_chat.raw", true},
+    {"mixed case", "texture_chat.raw", "Texture_Chat.Raw", true},
+    {"backslash for underscore", "texture\\chat.raw", "texture_chat.raw", true},
+    {"slash for underscore", "texture/chat.raw", "texture_chat.raw", true},
+    {"slash for backslash", "texture/chat.raw", "texture\\chat.raw", true},
+    {"slash and upper case", "texture_chat.raw", "TEXTURE/CHAT.RAW", true},
+    {"shorter second", "texture_chat.raw", "texture_chat.ra", false},
+    {"shorter first", "texture_chat.ra", "texture_chat.raw", false},
+    {"hyphen is no separator", "texture-chat.raw", "texture_chat.raw", false},
+    {"trailing space", "texture_chat.raw ", "texture_chat.raw", false},
+    {"both empty", "", "", true},
+    {"one empty", "a", "", false},
+    {"null first", nullptr, "a", false},
+    {"null second", "a", nullptr, false},
 };
 
 class NameTable : public ::testing::TestWithParam<NameRow> {};
@@ -123,7 +134,7 @@ TEST_P(NameTable, CaseAndSeparatorsAreIgnored) {
     EXPECT_EQ(memberNamesMatch(row.b, row.a), row.match);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, NameTable, ::testing::ValuesIn(kNameRows));
+INSTANTIATE_TEST_SUITE_P(Names, NameTable, ::testing::ValuesIn(kNameRows), NamedRow());
 
 TEST(Archive, FirstMatchingMemberWins) {
     Bytes archive = archiveOf(

@@ -5,6 +5,7 @@
 #include "assets/Texture.h"
 
 #include "AssetTestSupport.h"
+#include "tests/support/ParamName.h"
 
 #include <cstring>
 
@@ -13,28 +14,29 @@ using namespace assettest;
 namespace {
 
 struct ExtensionRow {
+    const char* name;
     const char* extensions;
     bool present;
 };
 
 const ExtensionRow kExtensionRows[] = {
-    {"GL_ARB_multitexture", true},
-    {"GL_ARB_multitexture GL_EXT_abgr GL_EXT_bgra", true},
-    {"GL_EXT_abgr GL_EXT_bgra GL_ARB_multitexture", true},
-    {"GL_EXT_abgr GL_ARB_multitexture GL_EXT_bgra", true},
-    {"GL_EXT_abgr  GL_ARB_multitexture   GL_EXT_bgra ", true},
-    {"GL_EXT_abgr\tGL_ARB_multitexture\tGL_EXT_bgra", true},
-    {"GL_EXT_abgr\nGL_ARB_multitexture\r\nGL_EXT_bgra", true},
-    {"\n\tGL_ARB_multitexture\n", true},
-    {"GL_ARB_multitextures GL_EXT_abgr", false},
-    {"GL_ARB_multitexture_extra", false},
-    {"XGL_ARB_multitexture", false},
-    {"GL_ARB_multitextur", false},
-    {"gl_arb_multitexture", false},
-    {"GL_ARB_multitexture2 GL_ARB_multitexture_x", false},
-    {"", false},
-    {"   \t\n", false},
-    {nullptr, false},
+    {"alone", "GL_ARB_multitexture", true},
+    {"first", "GL_ARB_multitexture GL_EXT_abgr GL_EXT_bgra", true},
+    {"last", "GL_EXT_abgr GL_EXT_bgra GL_ARB_multitexture", true},
+    {"middle", "GL_EXT_abgr GL_ARB_multitexture GL_EXT_bgra", true},
+    {"runs of spaces", "GL_EXT_abgr  GL_ARB_multitexture   GL_EXT_bgra ", true},
+    {"tabs", "GL_EXT_abgr\tGL_ARB_multitexture\tGL_EXT_bgra", true},
+    {"line breaks", "GL_EXT_abgr\nGL_ARB_multitexture\r\nGL_EXT_bgra", true},
+    {"surrounded by white space", "\n\tGL_ARB_multitexture\n", true},
+    {"longer name", "GL_ARB_multitextures GL_EXT_abgr", false},
+    {"suffixed name", "GL_ARB_multitexture_extra", false},
+    {"prefixed name", "XGL_ARB_multitexture", false},
+    {"shorter name", "GL_ARB_multitextur", false},
+    {"lower case", "gl_arb_multitexture", false},
+    {"only longer names", "GL_ARB_multitexture2 GL_ARB_multitexture_x", false},
+    {"empty", "", false},
+    {"white space only", "   \t\n", false},
+    {"null", nullptr, false},
 };
 
 class ExtensionTable : public ::testing::TestWithParam<ExtensionRow> {};
@@ -43,7 +45,7 @@ TEST_P(ExtensionTable, FindsTheWholeNameOnly) {
     EXPECT_EQ(hasMultitextureExtension(GetParam().extensions), GetParam().present);
 }
 
-INSTANTIATE_TEST_SUITE_P(Strings, ExtensionTable, ::testing::ValuesIn(kExtensionRows));
+INSTANTIATE_TEST_SUITE_P(Strings, ExtensionTable, ::testing::ValuesIn(kExtensionRows), NamedRow());
 
 // A lookup that knows only the names listed in `gKnown`.
 const char* gKnown = "";

@@ -2,8 +2,10 @@
 #include "DisplayFixture.h"
 
 #include "platform/GL.h"
+#include "tests/support/ParamName.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,7 +71,10 @@ TEST_P(DefaultConstruction, GivesAVisibleWindowedContextAt640x480) {
     EXPECT_EQ(std::vector<unsigned char>(pixels.size(), 0), pixels) << "buffers cleared to black";
 }
 
-INSTANTIATE_TEST_SUITE_P(DialogOffOrUnavailable, DefaultConstruction, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(DialogOffOrUnavailable, DefaultConstruction, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "DialogUnavailable" : "NoDialog");
+                         });
 
 TEST_F(DemoWindowTest, DefaultStateMatchesTheShowsExpectations) {
     DemoWindow window(kTitle, false, 0);
@@ -138,7 +143,10 @@ TEST_P(FailedContext, ShowsTheErrorBoxAndQuits) {
 
 INSTANTIATE_TEST_SUITE_P(PixelFormatOrContext, FailedContext,
                          ::testing::Values(ContextFailure{true, "pixelformat"},
-                                           ContextFailure{false, "rendering context"}));
+                                           ContextFailure{false, "rendering context"}),
+                         [](const ::testing::TestParamInfo<ContextFailure>& info) {
+                             return paramName(info.param.text);
+                         });
 
 TEST_F(DemoWindowTest, LeavingTheDialogMakesNoWindowAndTheDestructorRestoresTheMode) {
     scriptDialog({IDCANCEL});

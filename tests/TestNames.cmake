@@ -1,0 +1,28 @@
+# Lists the tests of the build folder BUILD and fails on a name that holds a
+# printed parameter ("GetParam() =", "-byte object <") or that ends in a bare
+# case number ("/3"): such names change with the build or say nothing.
+execute_process(COMMAND ${CMAKE_CTEST_COMMAND} -N WORKING_DIRECTORY "${BUILD}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE listing ERROR_VARIABLE error)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ctest -N failed in ${BUILD}: ${error}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(bad)
+set(count 0)
+foreach(line ${lines})
+  if(line MATCHES "^ *Test +#[0-9]+: (.*)$")
+    set(name "${CMAKE_MATCH_1}")
+    math(EXPR count "${count} + 1")
+    if(name MATCHES "GetParam\\(\\)|-byte object <|/[0-9]+$")
+      list(APPEND bad "${name}")
+    endif()
+  endif()
+endforeach()
+if(count EQUAL 0)
+  message(FATAL_ERROR "ctest -N listed no tests in ${BUILD}")
+endif()
+if(bad)
+  list(JOIN bad "\n  " shown)
+  message(FATAL_ERROR "test names that are not readable or change with the build:\n  ${shown}")
+endif()
+message(STATUS "${count} test names, all readable")

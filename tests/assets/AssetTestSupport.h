@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -20,7 +22,15 @@ namespace assettest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline std::string fixture(const std::string& name) { return std::string(VROK_FIXTURES_DIR) + "/" + name; }
+// The path of a RAR fixture of tests/fixtures/rar. One that is not there
+// fails the running test, saying so, whatever the test does with the path.
+inline std::string fixture(const std::string& name) {
+    const std::string path = std::string(VROK_FIXTURES_DIR) + "/" + name;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        ADD_FAILURE() << "RAR fixture not found: " << path << " (the fixtures are kept in tests/fixtures/rar)";
+    return path;
+}
 
 // A file name of its own for the running test, so that tests run in parallel
 // never share a file.

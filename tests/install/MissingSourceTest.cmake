@@ -12,7 +12,6 @@ foreach(entry ${entries})
 endforeach()
 file(REMOVE "${WORK}/tree/scenes/LogoScene.cpp")
 execute_process(COMMAND ${CMAKE_COMMAND} -S "${WORK}/tree" -B "${WORK}/build" -DBUILD_TESTING=OFF
-                        -DVROK_SHARED_DIR=${SOURCE}/../shared
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE error)
 file(REMOVE_RECURSE "${WORK}")
 if(status EQUAL 0)

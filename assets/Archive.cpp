@@ -1,6 +1,8 @@
 #include "assets/Archive.h"
 
+#include "assets/MemberRequests.h"
 #include "assets/RarFormat.h"
+#include "platform/DataFile.h"
 
 #include <unarr.h>
 
@@ -27,35 +29,21 @@ private:
     std::FILE* saved_;
 };
 
-// Both streams read the same bytes: `data` is handed to the library, which
-// moves through it as it parses; `headers` is ours for reading member headers.
-struct Streams {
-    ar_stream* data = nullptr;
-    ar_stream* headers = nullptr;
-    ~Streams() {
-        if (data != nullptr) ar_close(data);
-        if (headers != nullptr) ar_close(headers);
+// The library's stream of the archive, closed with it.
+struct LibraryStream {
+    ar_stream* stream = nullptr;
+    LibraryStream() = default;
+    LibraryStream(const LibraryStream&) = delete;
+    LibraryStream& operator=(const LibraryStream&) = delete;
+    ~LibraryStream() {
+        if (stream != nullptr) ar_close(stream);
     }
 };
 
-// The member headers of the archive, read through `stream` up to the end or
-// to the first damaged block.
-rarfmt::Listing walkHeaders(ar_stream* stream) {
-    if (!ar_seek(stream, 0, SEEK_END)) return rarfmt::listArchive(nullptr, 0);
-    const off64_t length = ar_tell(stream);
-    return rarfmt::listArchive(
-        [stream](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
-            return ar_seek(stream, static_cast<off64_t>(offset), SEEK_SET) && ar_read(stream, out, count) == count;
-        },
-        length < 0 ? 0 : static_cast<std::uint64_t>(length));
-}
-
 // A failure that names what stood in the way: the damaged member where the
 // walk stopped, or the archive itself.
-ArchiveBlock blockedBy(const rarfmt::Listing& listing, const char* archiveLabel) {
-    ArchiveBlock none;
-    none.damaged = listing.problemMember.empty() ? archiveLabel : listing.problemMember;
-    return none;
+std::string blockedBy(const rarfmt::Listing& listing, const char* archiveLabel) {
+    return listing.problemMember.empty() ? archiveLabel : listing.problemMember;
 }
 
 // Unpacks exactly `size` bytes. The block grows with what actually comes
@@ -79,26 +67,19 @@ ArchiveBlock unpackCurrent(ar_archive* archive, std::uint32_t size) {
     return {};
 }
 
-// The members are first walked by their headers alone, with the same rules
-// as the inspector's listing: a member is only taken from before the first
-// damaged block, and when the name is not found before it, the damaged
-// member (or the archive) is what the failure names.
-ArchiveBlock extractMember(Streams& streams, const char* name, const char* archiveLabel, std::string* storedName) {
-    if (name == nullptr) return {};
-    if (streams.data == nullptr || streams.headers == nullptr) {
-        ArchiveBlock none;
-        none.damaged = archiveLabel;
-        return none;
-    }
-    const rarfmt::Listing listing = walkHeaders(streams.headers);
-    if (listing.members.empty()) return listing.problem.empty() ? ArchiveBlock{} : blockedBy(listing, archiveLabel);
+// The members are first walked by their headers alone (`listing`), with
+// the same rules as the inspector's listing: a member is only taken from
+// before the first damaged block, and when a name is not found before it,
+// the damaged member (or the archive) is what the failure names. The library
+// then walks `data` beside the listing and unpacks the members asked for.
+void extractMembers(ar_stream* data, const rarfmt::Listing& listing, const char* archiveLabel,
+                    MemberRequests& requests) {
+    if (listing.members.empty()) return requests.giveUpRest(listing.problem.empty() ? "" : blockedBy(listing, archiveLabel));
     QuietLibrary quiet;
-    ar_archive* archive = ar_open_rar_archive(streams.data);
-    if (archive == nullptr) return blockedBy({}, archiveLabel);
-    ArchiveBlock result;
+    ar_archive* archive = data != nullptr ? ar_open_rar_archive(data) : nullptr;
+    if (archive == nullptr) return requests.giveUpRest(archiveLabel);
     std::size_t next = 0;  // the listed member the library's walk should meet next
-    bool found = false;
-    while (next < listing.members.size() && ar_parse_entry(archive)) {
+    while (requests.waiting() && next < listing.members.size() && ar_parse_entry(archive)) {
         // The library passes over some members (folders) that the headers list.
         const auto offset = static_cast<std::uint64_t>(ar_entry_get_offset(archive));
         while (next < listing.members.size() && listing.members[next].offset < offset) ++next;
@@ -109,29 +90,52 @@ ArchiveBlock extractMember(Streams& streams, const char* name, const char* archi
         // which frees the library's name.
         const char* nameNow = ar_entry_get_name(archive);
         const std::string unpackedName = nameNow != nullptr ? nameNow : "";
-        if (!memberNamesMatch(header.name.c_str(), name) && !memberNamesMatch(unpackedName.c_str(), name)) continue;
-        found = true;
+        const std::vector<std::size_t> claimed = requests.claim(header.name, unpackedName);
+        if (claimed.empty()) continue;
+        ArchiveBlock block;
         if (!header.truncated && rarfmt::unpackRefusal(header) == nullptr &&
             ar_entry_get_size(archive) == header.unpSize) {
             // The library checks the unpacked bytes against the header's
             // CRC-32 itself and fails the last piece on a mismatch.
-            ArchiveBlock block = unpackCurrent(archive, static_cast<std::uint32_t>(header.unpSize));
-            if (block.data != nullptr) {
-                result = std::move(block);
-                if (storedName != nullptr) *storedName = unpackedName.empty() ? header.name : unpackedName;
-            }
+            block = unpackCurrent(archive, static_cast<std::uint32_t>(header.unpSize));
         }
-        break;
+        const std::string stored = block.data == nullptr ? "" : unpackedName.empty() ? header.name : unpackedName;
+        requests.give(claimed, std::move(block), stored);
     }
     ar_close_archive(archive);
-    if (found) return result;
-    if (next < listing.members.size()) {
-        // The library could not walk on where the headers looked sound.
-        ArchiveBlock none;
-        none.damaged = listing.members[next].name;
-        return none;
-    }
-    return listing.problem.empty() ? ArchiveBlock{} : blockedBy(listing, archiveLabel);
+    if (!requests.waiting()) return;
+    // The library could not walk on where the headers looked sound.
+    if (next < listing.members.size()) return requests.giveUpRest(listing.members[next].name);
+    requests.giveUpRest(listing.problem.empty() ? "" : blockedBy(listing, archiveLabel));
+}
+
+// One opening of the archive file for all `requests`. The headers are read
+// through our own descriptor; the library is handed a stream opened on that
+// same descriptor's file, so it reads the very regular file that was checked.
+void extractFromFile(const char* archivePath, MemberRequests& requests) {
+    DataFile file;
+    if (archivePath == nullptr || !file.open(archivePath)) return requests.giveUpRest(archivePath ? archivePath : "");
+    const rarfmt::Listing listing = rarfmt::listArchive(
+        [&file](std::uint64_t offset, std::uint8_t* out, std::size_t count) { return file.readAt(offset, out, count); },
+        file.size());
+    LibraryStream data;
+    if (!listing.members.empty())
+        data.stream = ar_open_file(("/proc/self/fd/" + std::to_string(file.descriptor())).c_str());
+    extractMembers(data.stream, listing, archivePath, requests);
+}
+
+// The one name of a single request.
+ArchiveBlock takeOne(const char* name, const std::function<void(MemberRequests&)>& walk, std::string* storedName) {
+    if (name == nullptr) return {};
+    const std::vector<std::string> names{name};
+    ArchiveBlock result;
+    const ArchiveMemberTaker take = [&](std::size_t, ArchiveBlock block, const std::string& stored) {
+        result = std::move(block);
+        if (storedName != nullptr && result.data != nullptr) *storedName = stored;
+    };
+    MemberRequests requests(names, take);
+    walk(requests);
+    return result;
 }
 
 }  // namespace
@@ -142,16 +146,27 @@ ArchiveBlock loadFromArchive(const char* name, const char* archivePath) {
 
 ArchiveBlock extractFromArchive(const char* name, const char* archivePath, std::string* storedName) {
     if (archivePath == nullptr) return {};
-    Streams streams;
-    streams.data = ar_open_file(archivePath);
-    streams.headers = ar_open_file(archivePath);
-    return extractMember(streams, name, archivePath, storedName);
+    return takeOne(name, [archivePath](MemberRequests& requests) { extractFromFile(archivePath, requests); },
+                   storedName);
+}
+
+void extractEachFromArchive(const std::vector<std::string>& names, const char* archivePath,
+                            const ArchiveMemberTaker& take) {
+    MemberRequests requests(names, take);
+    if (!requests.waiting()) return;
+    if (archivePath == nullptr) return requests.giveUpRest("");
+    extractFromFile(archivePath, requests);
 }
 
 ArchiveBlock loadFromArchiveMemory(const char* name, const std::uint8_t* archive, std::size_t length) {
     if (archive == nullptr) return {};
-    Streams streams;
-    streams.data = ar_open_memory(archive, length);
-    streams.headers = ar_open_memory(archive, length);
-    return extractMember(streams, name, "archive", nullptr);
+    return takeOne(
+        name,
+        [archive, length](MemberRequests& requests) {
+            const rarfmt::Listing listing = rarfmt::listArchive(archive, length);
+            LibraryStream data;
+            data.stream = ar_open_memory(archive, length);
+            extractMembers(data.stream, listing, "archive", requests);
+        },
+        nullptr);
 }

@@ -1,38 +1,20 @@
 // The archive entry points of the Windows build: members are read by our
-// own reader (StoredArchive), stored members only.
+// own reader (StoredArchive), stored members only. The archive is read as
+// a data file: only a regular file, never a console, NUL or a pipe.
 #include "assets/Archive.h"
 #include "assets/StoredArchive.h"
-
-#include <cstdio>
+#include "platform/DataFile.h"
 
 namespace {
 
-class File {
-public:
-    explicit File(const char* path) : file_(std::fopen(path, "rb")) {}
-    ~File() {
-        if (file_ != nullptr) std::fclose(file_);
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-
-    // The length of a regular file that can be read; false for anything else.
-    bool length(std::uint64_t& out) {
-        if (file_ == nullptr || _fseeki64(file_, 0, SEEK_END) != 0) return false;
-        const long long end = _ftelli64(file_);
-        if (end < 0) return false;
-        out = static_cast<std::uint64_t>(end);
-        return true;
-    }
-
-    bool read(std::uint64_t offset, std::uint8_t* out, std::size_t count) {
-        return _fseeki64(file_, static_cast<long long>(offset), SEEK_SET) == 0 &&
-               std::fread(out, 1, count, file_) == count;
-    }
-
-private:
-    std::FILE* file_;
-};
+// One opening of the archive file for all `requests`.
+void extractFromFile(const char* archivePath, MemberRequests& requests) {
+    DataFile file;
+    if (archivePath == nullptr || !file.open(archivePath)) return requests.giveUpRest(archivePath ? archivePath : "");
+    extractStoredMembers(
+        [&file](std::uint64_t offset, std::uint8_t* out, std::size_t count) { return file.readAt(offset, out, count); },
+        file.size(), archivePath, requests);
+}
 
 }  // namespace
 
@@ -41,17 +23,24 @@ ArchiveBlock loadFromArchive(const char* name, const char* archivePath) {
 }
 
 ArchiveBlock extractFromArchive(const char* name, const char* archivePath, std::string* storedName) {
-    if (archivePath == nullptr) return {};
-    File file(archivePath);
-    std::uint64_t length = 0;
-    if (!file.length(length)) {
-        ArchiveBlock none;
-        none.damaged = archivePath;
-        return none;
-    }
-    return extractStoredMember(
-        [&file](std::uint64_t offset, std::uint8_t* out, std::size_t count) { return file.read(offset, out, count); },
-        length, name, archivePath, storedName);
+    if (archivePath == nullptr || name == nullptr) return {};
+    const std::vector<std::string> names{name};
+    ArchiveBlock result;
+    const ArchiveMemberTaker take = [&](std::size_t, ArchiveBlock block, const std::string& stored) {
+        result = std::move(block);
+        if (storedName != nullptr && result.data != nullptr) *storedName = stored;
+    };
+    MemberRequests requests(names, take);
+    extractFromFile(archivePath, requests);
+    return result;
+}
+
+void extractEachFromArchive(const std::vector<std::string>& names, const char* archivePath,
+                            const ArchiveMemberTaker& take) {
+    MemberRequests requests(names, take);
+    if (!requests.waiting()) return;
+    if (archivePath == nullptr) return requests.giveUpRest("");
+    extractFromFile(archivePath, requests);
 }
 
 ArchiveBlock loadFromArchiveMemory(const char* name, const std::uint8_t* archive, std::size_t length) {

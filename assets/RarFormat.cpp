@@ -101,6 +101,11 @@ Listing listArchive(const BlockSource& source, std::uint64_t length) {
         return listing;
     }
     std::uint64_t pos = sizeof kMarker;
+    // A marker alone is no archive: the archive header must follow it.
+    if (pos == length) {
+        listing.problem = "no archive header";
+        return listing;
+    }
     while (pos < length) {
         const std::uint64_t left = length - pos;
         if (left < kBlockBaseSize || !source(pos, block, kBlockBaseSize) || u16At(block + 5) < kBlockBaseSize ||

@@ -15,6 +15,24 @@ bool storedAndWhole(const rarfmt::FileHeader& header) {
            header.method == rarfmt::kMethodStored && header.packSize == header.unpSize;
 }
 
+// The member's bytes when it is stored whole and they match its CRC-32.
+ArchiveBlock readStored(const rarfmt::BlockSource& source, const rarfmt::FileHeader& header) {
+    if (!storedAndWhole(header)) return {};
+    const auto size = static_cast<std::uint32_t>(header.unpSize);
+    // The bytes lie inside the archive (the walk checked), so the block
+    // is never larger than the file.
+    std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]);
+    if (data == nullptr || (size > 0 && !source(header.offset + header.headSize, data.get(), size))) return {};
+    if (rarfmt::crc32Of(data.get(), size) != header.fileCrc) return {};
+    return ArchiveBlock{std::move(data), size, {}};
+}
+
+// A stored name with '/' between folder and file.
+std::string storedPath(std::string name) {
+    for (char& c : name) c = c == '\\' ? '/' : c;
+    return name;
+}
+
 }  // namespace
 
 bool memberNamesMatch(const char* a, const char* b) {
@@ -25,28 +43,32 @@ bool memberNamesMatch(const char* a, const char* b) {
     return *a == *b;
 }
 
+void extractStoredMembers(const rarfmt::BlockSource& source, std::uint64_t length, const char* label,
+                          MemberRequests& requests) {
+    const rarfmt::Listing listing = rarfmt::listArchive(source, length);
+    for (const rarfmt::FileHeader& header : listing.members) {
+        if (!requests.waiting()) return;
+        const std::vector<std::size_t> claimed = requests.claim(header.name);
+        if (claimed.empty()) continue;
+        // Found: from here on a failure is this member's own.
+        ArchiveBlock block = readStored(source, header);
+        const std::string stored = block.data != nullptr ? storedPath(header.name) : std::string();
+        requests.give(claimed, std::move(block), stored);
+    }
+    if (listing.problem.empty()) return requests.giveUpRest("");
+    requests.giveUpRest(listing.problemMember.empty() ? label : listing.problemMember);
+}
+
 ArchiveBlock extractStoredMember(const rarfmt::BlockSource& source, std::uint64_t length, const char* name,
                                  const char* label, std::string* storedName) {
     if (name == nullptr) return {};
-    const rarfmt::Listing listing = rarfmt::listArchive(source, length);
-    for (const rarfmt::FileHeader& header : listing.members) {
-        if (!memberNamesMatch(header.name.c_str(), name)) continue;
-        // Found: from here on a failure is this member's own.
-        if (!storedAndWhole(header)) return {};
-        const auto size = static_cast<std::uint32_t>(header.unpSize);
-        // The bytes lie inside the archive (the walk checked), so the block
-        // is never larger than the file.
-        std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]);
-        if (data == nullptr || (size > 0 && !source(header.offset + header.headSize, data.get(), size))) return {};
-        if (rarfmt::crc32Of(data.get(), size) != header.fileCrc) return {};
-        if (storedName != nullptr) {
-            *storedName = header.name;
-            for (char& c : *storedName) c = c == '\\' ? '/' : c;
-        }
-        return ArchiveBlock{std::move(data), size, {}};
-    }
-    if (listing.problem.empty()) return {};
-    ArchiveBlock none;
-    none.damaged = listing.problemMember.empty() ? label : listing.problemMember;
-    return none;
+    const std::vector<std::string> names{name};
+    ArchiveBlock result;
+    const ArchiveMemberTaker take = [&](std::size_t, ArchiveBlock block, const std::string& stored) {
+        result = std::move(block);
+        if (storedName != nullptr && result.data != nullptr) *storedName = stored;
+    };
+    MemberRequests requests(names, take);
+    extractStoredMembers(source, length, label, requests);
+    return result;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "assets/Archive.h"
+#include "assets/MemberRequests.h"
 #include "assets/RarFormat.h"
 
 #include <string>
@@ -15,3 +16,7 @@
 // receives the name of the member taken, with '/' between folder and file.
 [[nodiscard]] ArchiveBlock extractStoredMember(const rarfmt::BlockSource& source, std::uint64_t length,
                                                const char* name, const char* label, std::string* storedName);
+
+// Every name of `requests`, by the same rules, in one walk of the archive.
+void extractStoredMembers(const rarfmt::BlockSource& source, std::uint64_t length, const char* label,
+                          MemberRequests& requests);

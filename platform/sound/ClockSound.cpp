@@ -1,9 +1,9 @@
 #include "platform/sound/ClockSound.h"
 
+#include "platform/DataFile.h"
 #include "platform/Sound.h"
 #include "platform/SongControl.h"
-
-#include <cstdio>
+#include "platform/sound/ModuleFile.h"
 
 struct FMUSIC_MODULE {};
 struct FSOUND_STREAM {};
@@ -17,13 +17,9 @@ std::uint32_t clockMs = 0;
 FMUSIC_MODULE theModule;
 FSOUND_STREAM theStream;
 
-bool canOpen(const char* fileName) {
-    if (fileName == nullptr) return false;
-    std::FILE* file = std::fopen(fileName, "rb");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    return true;
-}
+// A stream opens from any regular file, as the real back end opens it
+// before it decodes the first frame.
+bool streamOpens(const char* fileName) { return DataFile().open(fileName); }
 
 }  // namespace
 
@@ -36,14 +32,15 @@ signed char FSOUND_SetDriver(int) { return 1; }
 signed char FSOUND_Init(int, int, unsigned int) { return 1; }
 void FSOUND_Close() {}
 
-FMUSIC_MODULE* FMUSIC_LoadSong(const char* fileName) { return canOpen(fileName) ? &theModule : nullptr; }
+// A song loads as the real back end loads it; nothing of it is kept.
+FMUSIC_MODULE* FMUSIC_LoadSong(const char* fileName) { return moduleFileLoads(fileName) ? &theModule : nullptr; }
 signed char FMUSIC_PlaySong(FMUSIC_MODULE* module) { return module != nullptr ? 1 : 0; }
 signed char FMUSIC_StopSong(FMUSIC_MODULE* module) { return module != nullptr ? 1 : 0; }
 signed char FMUSIC_FreeSong(FMUSIC_MODULE* module) { return module != nullptr ? 1 : 0; }
 int FMUSIC_GetTime(FMUSIC_MODULE* module) { return module != nullptr ? static_cast<int>(clockMs) : 0; }
 
 FSOUND_STREAM* FSOUND_Stream_OpenMpeg(const char* fileName, unsigned int) {
-    return canOpen(fileName) ? &theStream : nullptr;
+    return streamOpens(fileName) ? &theStream : nullptr;
 }
 int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream) {
     if (stream == nullptr) return -1;

@@ -1,6 +1,7 @@
 // The silent sound back end of the frame renderer: the library calls of
-// platform/Sound.h all succeed (a song loads from any file that can be
-// opened), nothing sounds, and the song time is the clock the renderer sets.
+// platform/Sound.h succeed (a song loads when the real back end would load
+// it, a stream opens from any regular file), nothing sounds, and the song
+// time is the clock the renderer sets.
 #pragma once
 
 #include <cstdint>

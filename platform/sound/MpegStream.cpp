@@ -1,7 +1,9 @@
 // MPEG audio streams of the real sound back end, decoded by libmpg123 on
 // SDL's audio thread straight to 16-bit stereo at the device rate (mono
 // doubled, other rates resampled by libmpg123). The open mode is accepted
-// and ignored: a stream is always decoded from its file, played once.
+// and ignored: a stream is always decoded from its file, played once. The
+// file is opened as a data file: without blocking, and only when regular.
+#include "platform/DataFile.h"
 #include "platform/Sound.h"
 #include "platform/sound/AudioOut.h"
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 
 struct FSOUND_STREAM {
+    DataFile file;  // read by the decoder, which leaves it open
     mpg123_handle* decoder = nullptr;
     sound::Playhead head;
 };
@@ -48,10 +51,10 @@ mpg123_handle* newDecoder(long rate) {
     return decoder;
 }
 
-// Opens `fileName` and decodes up to its first frame: false when it holds
-// no MPEG audio that can come out in the asked format.
-bool openDecoder(mpg123_handle* decoder, const char* fileName) {
-    if (mpg123_open(decoder, fileName) != MPG123_OK) return false;
+// Decodes `file` up to its first frame: false when it holds no MPEG audio
+// that can come out in the asked format.
+bool openDecoder(mpg123_handle* decoder, const DataFile& file) {
+    if (mpg123_open_fd(decoder, file.descriptor()) != MPG123_OK) return false;
     long rate = 0;
     int channels = 0;
     int encoding = 0;
@@ -63,15 +66,13 @@ bool openDecoder(mpg123_handle* decoder, const char* fileName) {
 }  // namespace
 
 FSOUND_STREAM* FSOUND_Stream_OpenMpeg(const char* fileName, unsigned int) {
-    if (fileName == nullptr) return nullptr;
-    mpg123_handle* decoder = newDecoder(sound::deviceRate());
-    if (decoder == nullptr) return nullptr;
-    if (!openDecoder(decoder, fileName)) {
-        mpg123_delete(decoder);
+    auto* stream = new FSOUND_STREAM;
+    stream->decoder = stream->file.open(fileName) ? newDecoder(sound::deviceRate()) : nullptr;
+    if (stream->decoder == nullptr || !openDecoder(stream->decoder, stream->file)) {
+        if (stream->decoder != nullptr) mpg123_delete(stream->decoder);
+        delete stream;
         return nullptr;
     }
-    auto* stream = new FSOUND_STREAM;
-    stream->decoder = decoder;
     return stream;
 }
 

@@ -6,13 +6,10 @@
 #include "platform/Sound.h"
 #include "platform/SongControl.h"
 #include "platform/sound/AudioOut.h"
+#include "platform/sound/ModuleFile.h"
 #include "platform/sound/SoundVersion.h"
 
 #include <libopenmpt/libopenmpt.h>
-
-#include <cstdio>
-#include <memory>
-#include <vector>
 
 struct FMUSIC_MODULE {
     openmpt_module* song = nullptr;
@@ -23,18 +20,6 @@ const float FSOUND_VERSION =
     sound::versionNumber(OPENMPT_API_VERSION_MAJOR, OPENMPT_API_VERSION_MINOR, OPENMPT_API_VERSION_PATCH);
 
 namespace {
-
-// The whole file, or nothing when it cannot be read or is empty.
-std::vector<char> readFile(const char* fileName) {
-    std::vector<char> bytes;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName, "rb"), &std::fclose);
-    if (!file) return bytes;
-    char block[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) bytes.insert(bytes.end(), block, block + got);
-    if (std::ferror(file.get())) bytes.clear();
-    return bytes;
-}
 
 std::size_t renderModule(void* source, std::int16_t* out, std::size_t frames) {
     auto* module = static_cast<FMUSIC_MODULE*>(source);
@@ -68,13 +53,9 @@ signed char FSOUND_Init(int mixRate, int, unsigned int) { return sound::openDevi
 void FSOUND_Close() { sound::closeDevice(); }
 
 FMUSIC_MODULE* FMUSIC_LoadSong(const char* fileName) {
-    if (fileName == nullptr) return nullptr;
-    const std::vector<char> bytes = readFile(fileName);
-    if (bytes.empty()) return nullptr;
+    // Anything but a regular file of a module's size is refused unread;
     // libopenmpt's messages are swallowed: the show's stderr stays clean.
-    openmpt_module* song =
-        openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
-                                           openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    openmpt_module* song = openModuleFile(fileName);
     if (song == nullptr) return nullptr;
     auto* module = new FMUSIC_MODULE;
     module->song = song;

@@ -4,6 +4,8 @@
 // with one clear line, and never with a crash, a hang or a half-written file.
 // The settings dialog cannot open without a display, so the defaults are used.
 #include "assets/RarFormat.h"
+#include "platform/DataFile.h"
+#include "tests/support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -160,9 +162,25 @@ TEST_F(Environment, StartUpFailuresEndWithTheirMessage) {
          {},
          [](const fs::path& d) { fs::remove(d / "zavora.xm"), fs::create_directory(d / "zavora.xm"); },
          "error: Problem Initializing Music"},
+        {"a FIFO as the tune",
+         {},
+         [](const fs::path& d) { fs::remove(d / "zavora.xm"), specialfiles::makeFifo((d / "zavora.xm").string()); },
+         "error: Problem Initializing Music"},
+        {"a tune followed by more than a module may hold",
+         {},
+         [](const fs::path& d) { fs::resize_file(d / "zavora.xm", kMaxModuleBytes + 1); },
+         "error: Problem Initializing Music"},
         {"no archive",
          {},
          [](const fs::path& d) { fs::remove(d / "ridazu.rar"); },
+         "error: missing or damaged: ridazu.rar"},
+        {"a FIFO as the archive",
+         {},
+         [](const fs::path& d) { fs::remove(d / "ridazu.rar"), specialfiles::makeFifo((d / "ridazu.rar").string()); },
+         "error: missing or damaged: ridazu.rar"},
+        {"the archive's marker alone",
+         {},
+         [](const fs::path& d) { fs::resize_file(d / "ridazu.rar", sizeof rarfmt::kMarker); },
          "error: missing or damaged: ridazu.rar"},
         {"a folder as the archive",
          {},
@@ -189,6 +207,29 @@ TEST_F(Environment, StartUpFailuresEndWithTheirMessage) {
         changes.insert(changes.end(), c.changes.begin(), c.changes.end());
         expectEndedAtStartUpWith(start(changes), c.line);
         SetUp();  // content as it was, for the next case
+    }
+}
+
+// A device at a data file's name is refused unread, like any file that is
+// not a regular one: no endless read, no exhausted memory.
+TEST_F(Environment, DevicesAsDataFilesEndStartUpWithTheirMessage) {
+    if (!specialfiles::makeZeroDevice((dir / "probe").string())) GTEST_SKIP() << "this process may not make a device";
+    fs::remove(dir / "probe");
+    const struct {
+        const char* file;
+        const char* line;
+    } cases[] = {
+        {"zavora.xm", "error: Problem Initializing Music"},
+        {"ridazu.rar", "error: missing or damaged: ridazu.rar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove(dir / "log.txt");
+        fs::remove(dir / c.file);
+        ASSERT_TRUE(specialfiles::makeZeroDevice((dir / c.file).string()));
+        expectEndedAtStartUpWith(start(quietMachine()), c.line);
+        fs::remove(dir / c.file);
+        SetUp();
     }
 }
 

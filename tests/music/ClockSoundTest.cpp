@@ -1,13 +1,16 @@
 // MusicPlayer over the frame renderer's silent back end: the tune opens
-// when its file can be opened, and musicTime is the clock the renderer set.
+// exactly when the real back end would open it, a stream from any regular
+// file, and musicTime is the clock the renderer set.
 #include "app/MusicPlayer.h"
 #include "platform/Sound.h"
 #include "platform/sound/ClockSound.h"
+#include "tests/music/TuneFiles.h"
 #include "tests/support/TempPath.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -19,9 +22,7 @@ protected:
         musicModule = nullptr;
         musicStream = nullptr;
         setSoundClock(0);
-        std::FILE* file = std::fopen(existing.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fclose(file);
+        ASSERT_TRUE(xm::writeModuleFile(existing, xm::makeTestTune()));
     }
     void TearDown() override { std::remove(existing.c_str()); }
 
@@ -36,6 +37,29 @@ TEST_F(ClockSoundTest, OpensWhatExists) {
         EXPECT_TRUE(MusicPlayer(existing.c_str(), mode).ok) << mode;
         EXPECT_FALSE(MusicPlayer(missing.c_str(), mode).ok) << mode;
     }
+}
+
+// What the real back end refuses, this one refuses too (OpenmptSoundTest
+// holds the same table): the renderer's exports agree with the show.
+TEST_F(ClockSoundTest, RefusesWhatIsNoTuneAtOnce) {
+    for (const tunefiles::NotATune& file : tunefiles::kNotATune) {
+        SCOPED_TRACE(file.what);
+        const std::string path = tempPath("not-a-tune");
+        std::filesystem::remove_all(path);
+        ASSERT_TRUE(file.make(path));
+        specialfiles::HangGuard guard(30);
+        EXPECT_FALSE(MusicPlayer(path.c_str(), 1).ok);
+        std::filesystem::remove_all(path);
+    }
+}
+
+TEST_F(ClockSoundTest, RefusesADeviceAtOnce) {
+    const std::string path = tempPath("zero");
+    std::filesystem::remove_all(path);
+    if (!specialfiles::makeZeroDevice(path)) GTEST_SKIP() << "this process may not make a device";
+    specialfiles::HangGuard guard(30);
+    for (const int mode : {1, 0}) EXPECT_FALSE(MusicPlayer(path.c_str(), mode).ok) << mode;
+    std::filesystem::remove_all(path);
 }
 
 TEST_F(ClockSoundTest, MusicTimeIsTheClock) {

@@ -5,6 +5,7 @@
 #include "platform/sound/AudioOut.h"
 #include "platform/sound/SoundVersion.h"
 #include "tests/music/MpegFrames.h"
+#include "tests/music/TuneFiles.h"
 #include "tests/support/TempPath.h"
 #include "tools/xm/TestTune.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -85,6 +87,31 @@ TEST(OpenmptSound, LoadFailsWithoutAModule) {
     EXPECT_EQ(FMUSIC_LoadSong(tempPath("missing").c_str()), nullptr);
     EXPECT_EQ(FMUSIC_LoadSong(nullptr), nullptr);
     EXPECT_EQ(FMUSIC_LoadSong(::testing::TempDir().c_str()), nullptr);  // a folder
+}
+
+// Neither a module nor a stream is read from what is no regular file, and
+// no more than a module may hold is read (ClockSoundTest holds the same table).
+TEST(OpenmptSound, RefusesWhatIsNoTuneAtOnce) {
+    for (const tunefiles::NotATune& file : tunefiles::kNotATune) {
+        SCOPED_TRACE(file.what);
+        const std::string path = tempPath("not-a-tune");
+        std::filesystem::remove_all(path);
+        ASSERT_TRUE(file.make(path));
+        specialfiles::HangGuard guard(30);
+        EXPECT_EQ(FMUSIC_LoadSong(path.c_str()), nullptr);
+        EXPECT_EQ(FSOUND_Stream_OpenMpeg(path.c_str(), 0x2000), nullptr);
+        std::filesystem::remove_all(path);
+    }
+}
+
+TEST(OpenmptSound, RefusesADeviceAtOnce) {
+    const std::string path = tempPath("zero");
+    std::filesystem::remove_all(path);
+    if (!specialfiles::makeZeroDevice(path)) GTEST_SKIP() << "this process may not make a device";
+    specialfiles::HangGuard guard(30);
+    EXPECT_EQ(FMUSIC_LoadSong(path.c_str()), nullptr);
+    EXPECT_EQ(FSOUND_Stream_OpenMpeg(path.c_str(), 0x2000), nullptr);
+    std::filesystem::remove_all(path);
 }
 
 TEST(OpenmptSound, LoadsAndFreesAModule) {

@@ -28,7 +28,7 @@ protected:
         const std::string archive = testarchive::write((dir / "show").string());
         ASSERT_FALSE(archive.empty());
         fs::rename(archive, dir / "show" / "ridazu.rar");
-        std::ofstream(dir / "show" / "zavora.xm") << "tune";
+        ASSERT_FALSE(testarchive::writeTune((dir / "show").string()).empty());
     }
 
     Outcome render(const std::string& arguments) {

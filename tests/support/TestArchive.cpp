@@ -1,6 +1,7 @@
 #include "tests/support/TestArchive.h"
 
 #include "tools/rar/RarWriter.h"
+#include "tools/xm/TestTune.h"
 
 #include <array>
 #include <sstream>
@@ -122,5 +123,10 @@ std::string write(const std::string& directory, const std::vector<Member>& list,
 }
 
 std::string write(const std::string& directory) { return write(directory, members(), "scenes-test.rar"); }
+
+std::string writeTune(const std::string& directory, const std::string& file) {
+    const std::string path = directory + "/" + file;
+    return xm::writeModuleFile(path, xm::makeTestTune()) ? path : std::string();
+}
 
 }  // namespace testarchive

@@ -49,4 +49,8 @@ std::string write(const std::string& directory);
 // The same for a list of one's own, to name `file` in `directory`.
 std::string write(const std::string& directory, const std::vector<Member>& list, const std::string& file);
 
+// Writes a short module (xm::makeTestTune) as `file` in `directory` and
+// returns its path; empty on failure. The sound back ends load it as a tune.
+std::string writeTune(const std::string& directory, const std::string& file = "zavora.xm");
+
 }  // namespace testarchive

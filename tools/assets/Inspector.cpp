@@ -167,15 +167,21 @@ bool readWords(const Command& command, const Args& args, Args& operands, Options
     return true;
 }
 
+// What came of one name: the line for stdout, or the problem for stderr.
+struct Report {
+    std::string written;
+    std::string problem;
+};
+
 // What stood in the way of a member, in words.
 std::string damagedWhat(const ArchiveBlock& block, const std::string& archive) {
     return block.damaged == archive ? "the archive is damaged" : block.damaged + " is damaged";
 }
 
-bool extractOne(const std::string& archive, const std::string& name, const std::string& folder, bool replace,
-                std::ostream& out, std::ostream& err) {
-    std::string stored;
-    ArchiveBlock block = extractFromArchive(name.c_str(), archive.c_str(), &stored);
+// Writes one member the walk gave for `name`; the line for it (on `out`
+// when written, on `err` when not) goes to `report`.
+void extractOne(const std::string& archive, const std::string& name, ArchiveBlock block, const std::string& stored,
+                const std::string& folder, bool replace, Report& report) {
     std::string problem;
     std::string relative = stored;
     for (char& c : relative)
@@ -190,12 +196,10 @@ bool extractOne(const std::string& archive, const std::string& name, const std::
         std::string reason;
         if (!writeFileBelow(folder, relative, block.data.get(), block.size, replace, reason)) problem = reason;
     }
-    if (!problem.empty()) {
-        fail(err, problem);
-        return false;
-    }
-    out << printableName(folder + "/" + relative) << " " << block.size << "\n";
-    return true;
+    if (problem.empty())
+        report.written = printableName(folder + "/" + relative) + " " + std::to_string(block.size);
+    else
+        report.problem = problem;
 }
 
 }  // namespace
@@ -268,9 +272,22 @@ int extractMembers(const Args& args, const Options& options, std::ostream& out, 
     // below it nothing is followed.
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
+    // One walk of the archive for all the names, each member written as it
+    // is met; the report comes in the order the names were given.
+    std::vector<Report> reports(names.size());
+    extractEachFromArchive(names, args[0].c_str(),
+                           [&](std::size_t index, ArchiveBlock block, const std::string& stored) {
+                               extractOne(args[0], names[index], std::move(block), stored, folder, replace,
+                                          reports[index]);
+                           });
     int status = 0;
-    for (const std::string& name : names) {
-        if (!extractOne(args[0], name, folder, replace, out, err)) status = 1;
+    for (const Report& report : reports) {
+        if (report.problem.empty()) {
+            out << report.written << "\n";
+        } else {
+            fail(err, report.problem);
+            status = 1;
+        }
     }
     return status;
 }
@@ -278,10 +295,13 @@ int extractMembers(const Args& args, const Options& options, std::ostream& out, 
 int checkArchive(const Args& args, std::ostream& out, std::ostream& err) {
     std::string error;
     if (!InputFile().open(args[0], error)) return fail(err, error);
-    int bad = 0;
-    for (const ShowMember& member : kShowMembers) {
-        ArchiveBlock block = loadFromArchive(member.name, args[0].c_str());
-        std::string problem;
+    // Every member the show loads, as the show's loader takes it, in one walk.
+    std::vector<std::string> names;
+    for (const ShowMember& member : kShowMembers) names.push_back(member.name);
+    std::vector<std::string> problems(names.size());
+    extractEachFromArchive(names, args[0].c_str(), [&](std::size_t index, ArchiveBlock block, const std::string&) {
+        const ShowMember& member = kShowMembers[index];
+        std::string& problem = problems[index];
         if (block.data == nullptr) {
             problem = block.damaged.empty() ? "missing or damaged" : "not reachable: " + damagedWhat(block, args[0]);
         } else if (member.isImage() && block.size < member.bytesNeeded()) {
@@ -290,8 +310,11 @@ int checkArchive(const Args& args, std::ostream& out, std::ostream& err) {
             MeshText text;
             (void)readMeshText(reinterpret_cast<const char*>(block.data.get()), block.size, text, problem);
         }
-        out << std::left << std::setw(28) << member.name << (problem.empty() ? "ok" : problem) << "\n";
-        if (!problem.empty()) ++bad;
+    });
+    int bad = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        out << std::left << std::setw(28) << names[i] << (problems[i].empty() ? "ok" : problems[i]) << "\n";
+        if (!problems[i].empty()) ++bad;
     }
     if (bad > 0)
         return fail(err, args[0] + ": " + std::to_string(bad) + " of " + std::to_string(kShowMemberCount) +

@@ -1,6 +1,7 @@
 // vrok-tune-render: plays a module through libopenmpt into a WAV file and
 // prints its length and levels, section by section, so the tune can be
 // checked without listening: peak (must stay below 1.0) and loudness.
+#include "platform/DataFile.h"
 #include "tools/cli/CommandLine.h"
 #include "tools/content/image/Png.h"
 #include "tools/files/AtomicFile.h"
@@ -26,8 +27,6 @@ const cli::Program kProgram = {
     "when asked. A file name that starts with '-' follows '--'.\n"};
 
 constexpr int kRate = 44100;
-// Far above any module the show could use, far below what would hurt.
-constexpr std::uint64_t kMaxModuleBytes = 64 * 1024 * 1024;
 
 void putU32(std::vector<unsigned char>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>((v >> (8 * i)) & 0xFF));

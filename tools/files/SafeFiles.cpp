@@ -2,6 +2,8 @@
 
 #include "tools/files/AtomicFile.h"
 
+#include "platform/DataFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,54 +32,28 @@ struct Descriptor {
 
 }  // namespace
 
-InputFile::~InputFile() {
-    if (fd_ >= 0) close(fd_);
-}
+InputFile::InputFile() : file_(std::make_unique<DataFile>()) {}
+
+InputFile::~InputFile() = default;
 
 bool InputFile::open(const std::string& path, std::string& error) {
-    // Non-blocking: opening a FIFO must not wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = because("cannot read " + path);
-        return false;
-    }
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        error = "cannot read " + path + ": not a regular file";
-        return false;
-    }
-    fd_ = fd;
-    size_ = static_cast<std::uint64_t>(info.st_size);
-    return true;
+    if (file_->open(path.c_str())) return true;
+    error = "cannot read " + path + ": " + file_->problem();
+    return false;
 }
 
+std::uint64_t InputFile::size() const { return file_->size(); }
+
 bool InputFile::readAt(std::uint64_t offset, unsigned char* out, std::size_t count) const {
-    while (count > 0) {
-        const ssize_t n = pread(fd_, out, count, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        out += n;
-        offset += static_cast<std::uint64_t>(n);
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return file_->readAt(offset, out, count);
 }
 
 bool readBoundedFile(const std::string& path, std::uint64_t maxBytes, std::vector<unsigned char>& data,
                      std::string& error) {
-    InputFile file;
-    if (!file.open(path, error)) return false;
-    if (file.size() > maxBytes) {
-        error = "cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes";
-        return false;
-    }
-    data.resize(static_cast<std::size_t>(file.size()));
-    if (!file.readAt(0, data.data(), data.size())) {
-        error = "cannot read " + path;
-        return false;
-    }
-    return true;
+    std::string problem;
+    if (readDataFile(path.c_str(), maxBytes, data, &problem)) return true;
+    error = "cannot read " + path + ": " + problem;
+    return false;
 }
 
 bool writeFileBelow(const std::string& folder, const std::string& relative, const unsigned char* data,

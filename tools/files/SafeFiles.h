@@ -6,31 +6,33 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-// The whole of `path` when it is a regular file of at most `maxBytes`.
-// False with a one-line reason otherwise.
+class DataFile;
+
+// The whole of `path` when it is a regular file of at most `maxBytes`, read
+// as every program reads its data files (platform/DataFile.h). False with a
+// one-line reason otherwise.
 [[nodiscard]] bool readBoundedFile(const std::string& path, std::uint64_t maxBytes, std::vector<unsigned char>& data,
                                    std::string& error);
 
-// An opened regular file, for reading parts of it (see readAt).
+// An opened regular file, for reading parts of it (see readAt): a DataFile
+// that says why it cannot be opened in the tools' one line.
 class InputFile {
 public:
-    InputFile() = default;
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
+    InputFile();
     ~InputFile();
 
     // False with a one-line reason when `path` is not a regular file.
     [[nodiscard]] bool open(const std::string& path, std::string& error);
-    std::uint64_t size() const { return size_; }
+    std::uint64_t size() const;
     // Exactly `count` bytes from `offset`, or false.
     bool readAt(std::uint64_t offset, unsigned char* out, std::size_t count) const;
 
 private:
-    int fd_ = -1;
-    std::uint64_t size_ = 0;
+    std::unique_ptr<DataFile> file_;
 };
 
 // Writes `data` to `relative` below `folder` (parts separated by '/'),

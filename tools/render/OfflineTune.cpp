@@ -1,31 +1,22 @@
 #include "tools/render/OfflineTune.h"
 
-#include "tools/files/SafeFiles.h"
+#include "platform/sound/ModuleFile.h"
 
 #include <libopenmpt/libopenmpt.h>
 
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-// Far above any module the show could use, far below what would hurt.
-constexpr std::uint64_t kMaxModuleBytes = 64 * 1024 * 1024;
-
-}  // namespace
-
 OfflineTune::~OfflineTune() {
     if (module_ != nullptr) openmpt_module_destroy(module_);
 }
 
 bool OfflineTune::open(const std::string& path, std::string& error) {
-    std::vector<unsigned char> bytes;
-    if (!readBoundedFile(path, kMaxModuleBytes, bytes, error)) return false;
-    // libopenmpt's own messages are kept out of stderr.
-    module_ = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
-                                                 openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    // Loaded as the show's sound back end loads it.
+    std::string problem;
+    module_ = openModuleFile(path.c_str(), &problem);
     if (module_ == nullptr) {
-        error = "cannot play " + path + ": not a module libopenmpt reads";
+        error = "cannot play " + path + ": " + problem;
         return false;
     }
     return true;

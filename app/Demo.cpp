@@ -23,7 +23,6 @@ std::FILE* logFile = nullptr;
 namespace {
 
 constexpr const char* kTitle = "Vrok Demosystem";
-constexpr const char* kTuneName = "zavora.xm";
 
 // Shows the box for the first archive member that could not be used.
 // True when there was one: start-up then ends like its other failures.

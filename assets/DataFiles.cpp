@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #if defined(_WIN32)
 #include "platform/Win32.h"
+#include <direct.h>
 #else
 #include <unistd.h>
 #include <climits>
@@ -49,6 +52,28 @@ std::string installedDataFolder() {
 }
 
 #endif
+
+namespace {
+
+std::string workingDirectory() {
+#if defined(_WIN32)
+    char* here = _getcwd(nullptr, 0);
+#else
+    char* here = getcwd(nullptr, 0);
+#endif
+    const std::string path = here != nullptr ? here : ".";
+    std::free(here);
+    return path;
+}
+
+}  // namespace
+
+std::vector<std::string> showFileFolders() {
+    std::vector<std::string> folders{workingDirectory()};
+    const std::string installed = installedDataFolder();
+    if (!installed.empty()) folders.push_back(installed);
+    return folders;
+}
 
 std::string showFile(const char* name) {
     const std::string local = name;

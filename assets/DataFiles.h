@@ -6,6 +6,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+// The show's tune (its archive is kArchiveName, Archive.h).
+inline constexpr const char* kTuneName = "zavora.xm";
 
 // `name` itself when the working directory holds it or no data folder does;
 // else the path of the installed copy.
@@ -14,3 +18,7 @@ std::string showFile(const char* name);
 // The installed data folder for the running program, or empty when the
 // program's own path cannot be read.
 std::string installedDataFolder();
+
+// Where showFile looks, in its order: the working directory (as an absolute
+// path), then the installed data folder when the program's path is known.
+std::vector<std::string> showFileFolders();

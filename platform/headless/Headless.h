@@ -23,6 +23,9 @@ struct MessageBoxRecord {
 
 // Every message box shown since the last reset, oldest first.
 const std::vector<MessageBoxRecord>& messageBoxes();
+// Whether a message box is also written to stderr as "caption: text" (on
+// by default). A tool that reports the boxes in its own words turns it off.
+void echoMessageBoxes(bool echo);
 
 // The last display mode asked by ChangeDisplaySettingsA; dmSize 0 when the
 // last call restored the desktop's mode (a null record).

@@ -22,6 +22,7 @@ namespace {
 
 struct State {
     std::vector<headless::MessageBoxRecord> boxes;
+    bool echoBoxes = true;
     DEVMODEA lastMode{};
     int modeChanges = 0;
     DEVMODEA desktop{0, DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT, 32, 1024, 768, 60};
@@ -60,6 +61,7 @@ std::uint32_t realClock() {
 namespace headless {
 
 const std::vector<MessageBoxRecord>& messageBoxes() { return state().boxes; }
+void echoMessageBoxes(bool echo) { state().echoBoxes = echo; }
 const DEVMODEA& lastDisplayMode() { return state().lastMode; }
 int displayModeChanges() { return state().modeChanges; }
 
@@ -191,7 +193,7 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     const std::string t = text ? text : "";
     const std::string c = caption ? caption : "";
     state().boxes.push_back({owner, t, c, type});
-    std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
+    if (state().echoBoxes) std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
     return IDOK;
 }
 

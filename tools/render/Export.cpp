@@ -8,6 +8,7 @@
 #include "tools/render/Progress.h"
 #include "tools/render/ShowRenderer.h"
 #include "tools/render/VideoFile.h"
+#include "tools/startup/StartupReport.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr int kQueuedFrames = 3;
-constexpr const char* kTuneName = "zavora.xm";
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -56,7 +56,12 @@ public:
     explicit VideoConsumer(const ExportPlan& plan) : plan_(plan) {}
 
     bool prepare(int width, int height, std::string& error) {
-        if (!tune_.open(showFile(kTuneName), error) || !file_.open(plan_.target, error)) return false;
+        // A tune the show would refuse is refused in the words of every mode.
+        if (!tune_.open(showFile(kTuneName), error)) {
+            error = startupFailure(kMusicProblem);
+            return false;
+        }
+        if (!file_.open(plan_.target, error)) return false;
         tune_.skip(sampleAt(plan_.from));
         VideoSettings settings;
         settings.width = width;

@@ -5,6 +5,7 @@
 #include "platform/GL.h"
 #include "platform/headless/Headless.h"
 #include "platform/sound/ClockSound.h"
+#include "tools/startup/StartupReport.h"
 
 namespace {
 
@@ -25,9 +26,13 @@ ShowRenderer::~ShowRenderer() { delete demo_; }
 bool ShowRenderer::start(int width, int height, std::string& error) {
     answerDialog(width, height);
     setSoundClock(0);
+    // The show's boxes are reported here, in the tool's words, not echoed.
+    headless::echoMessageBoxes(false);
+    const std::size_t boxesBefore = headless::messageBoxes().size();
     demo_ = new Demo;
     if (demo_->window->quit != 0 || !demo_->start()) {
-        if (headless::messageBoxes().empty()) error = "the show did not start";
+        const auto& boxes = headless::messageBoxes();
+        error = boxes.size() > boxesBefore ? startupFailure(boxes[boxesBefore].text) : "the show did not start";
         return false;
     }
     width_ = demo_->window->width;

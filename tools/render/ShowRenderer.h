@@ -19,9 +19,9 @@ public:
     ~ShowRenderer();
 
     // Answers the settings dialog with the size (windowed) and starts the
-    // show from the working directory. False when the show did not start:
-    // its message box has then gone to stderr as its one line, or `error`
-    // says why.
+    // show from the working directory. False when the show did not start;
+    // `error` then says why: the text of the show's first message box with
+    // its cause (StartupReport.h). The boxes are not echoed to stderr.
     [[nodiscard]] bool start(int width, int height, std::string& error);
 
     // One main-loop pass with the music clock at t.

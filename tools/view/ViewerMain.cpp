@@ -6,9 +6,11 @@
 #include "display/DemoWindow.h"
 #include "platform/Allocator.h"
 #include "platform/GL.h"
+#include "platform/sdl/SdlHooks.h"
 #include "platform/sdl/SdlViewer.h"
 #include "tools/cli/CommandLine.h"
 #include "tools/cli/Numbers.h"
+#include "tools/startup/StartupReport.h"
 #include "tools/view/Viewer.h"
 #include "tools/view/ViewerTimeline.h"
 
@@ -100,6 +102,20 @@ void followSize(DemoWindow& window) {
     glMatrixMode(static_cast<GLenum>(mode));
 }
 
+// The show's start-up, its message boxes turned into the viewer's one line
+// on stderr (the file looked for and where, or why it was refused).
+bool startShow(Demo& demo) {
+    std::string firstBox;
+    sdlhooks::setMessageBoxHook([&firstBox](HWND, const char* text, const char*, UINT) {
+        if (firstBox.empty() && text != nullptr) firstBox = text;
+        return IDOK;
+    });
+    const bool started = demo.start();
+    sdlhooks::setMessageBoxHook({});
+    if (!started) cli::fail(kProgram, firstBox.empty() ? "the show did not start" : startupFailure(firstBox));
+    return started;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,7 +130,7 @@ int main(int argc, char** argv) {
     Demo demo(window);
     if (window->quit != 0) return 1;  // the window or its context failed; its message has been shown
     sdlviewer::makeOrdinaryWindow(window->hwnd, options.width, options.height);
-    if (!demo.start()) return 1;
+    if (!startShow(demo)) return 1;
 
     Viewer viewer(demo, options.from, options.paused, options.overlay);
     viewer.listenTo(window->hwnd);

@@ -74,7 +74,8 @@ ArchiveBlock unpackCurrent(ar_archive* archive, std::uint32_t size) {
 // then walks `data` beside the listing and unpacks the members asked for.
 void extractMembers(ar_stream* data, const rarfmt::Listing& listing, const char* archiveLabel,
                     MemberRequests& requests) {
-    if (listing.members.empty()) return requests.giveUpRest(listing.problem.empty() ? "" : blockedBy(listing, archiveLabel));
+    if (listing.members.empty())
+        return requests.giveUpRest(listing.problem.empty() ? "" : blockedBy(listing, archiveLabel));
     QuietLibrary quiet;
     ar_archive* archive = data != nullptr ? ar_open_rar_archive(data) : nullptr;
     if (archive == nullptr) return requests.giveUpRest(archiveLabel);
@@ -146,8 +147,8 @@ ArchiveBlock loadFromArchive(const char* name, const char* archivePath) {
 
 ArchiveBlock extractFromArchive(const char* name, const char* archivePath, std::string* storedName) {
     if (archivePath == nullptr) return {};
-    return takeOne(name, [archivePath](MemberRequests& requests) { extractFromFile(archivePath, requests); },
-                   storedName);
+    return takeOne(
+        name, [archivePath](MemberRequests& requests) { extractFromFile(archivePath, requests); }, storedName);
 }
 
 void extractEachFromArchive(const std::vector<std::string>& names, const char* archivePath,

@@ -33,8 +33,10 @@ struct NotATune {
 inline const NotATune kNotATune[] = {
     {"nothing", [](const std::string&) { return true; }},
     {"an empty file", [](const std::string& path) { return writeText(path, ""); }},
-    {"a picture", [](const std::string& path) { return writeText(path, std::string("\x89PNG\r\n\x1a\n", 8) + "IHDR"); }},
-    {"a module cut in its header", [](const std::string& path) { return writeText(path, moduleBytes().substr(0, 40)); }},
+    {"a picture",
+     [](const std::string& path) { return writeText(path, std::string("\x89PNG\r\n\x1a\n", 8) + "IHDR"); }},
+    {"a module cut in its header",
+     [](const std::string& path) { return writeText(path, moduleBytes().substr(0, 40)); }},
     {"a folder", [](const std::string& path) { return mkdir(path.c_str(), 0700) == 0; }},
     {"a FIFO", specialfiles::makeFifo},
     {"a module followed by more than a module may hold",

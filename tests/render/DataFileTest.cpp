@@ -110,12 +110,14 @@ class DataFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(::testing::TempDir()) / ("data-files-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+        dir = fs::path(::testing::TempDir()) /
+              ("data-files-" + std::string(info->name()) + "-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "show");
         show = fs::canonical(dir / "show");
         // A program in BUILD/ looks for its data in BUILD/../share/vrok too.
-        where = show.string() + " and " + (fs::path(VROK_RENDER).parent_path().parent_path() / "share" / "vrok").string();
+        where =
+            show.string() + " and " + (fs::path(VROK_RENDER).parent_path().parent_path() / "share" / "vrok").string();
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -149,9 +151,9 @@ protected:
         };
         for (const std::string& mode : modes) {
             SCOPED_TRACE(mode);
-            const Outcome outcome = runTool(std::string(kPatience) + quoted(VROK_RENDER) + " --dir " + quoted(show) +
-                                                " --size 64x48 " + mode,
-                                            dir / "stderr.txt");
+            const Outcome outcome = runTool(
+                std::string(kPatience) + quoted(VROK_RENDER) + " --dir " + quoted(show) + " --size 64x48 " + mode,
+                dir / "stderr.txt");
             EXPECT_EQ(outcome.status, 1) << "137: it hung";
             ASSERT_EQ(outcome.errorLines.size(), 1u);
             EXPECT_EQ(outcome.errorLines[0], expected(spoil, "vrok-render"));
@@ -192,9 +194,10 @@ TEST_F(DataFiles, TheViewerSaysItInTheSameWords) {
         const Spoil& spoil = c.spoil != nullptr ? *c.spoil : sound;
         SCOPED_TRACE(spoil.what);
         prepare(spoil);
-        const std::string command = "cd " + quoted(show) +
-                                    " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=" +
-                                    c.audio + " " + kPatience + quoted(VROK_VIEW);
+        const std::string command =
+            "cd " + quoted(show) +
+            " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=" + c.audio + " " +
+            kPatience + quoted(VROK_VIEW);
         const Outcome outcome = runTool(command, dir / "stderr.txt");
         EXPECT_EQ(outcome.status, 1) << "137: it hung";
         ASSERT_EQ(outcome.errorLines.size(), 1u);

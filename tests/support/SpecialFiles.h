@@ -20,9 +20,7 @@ inline bool makeFifo(const std::string& path) { return mkfifo(path.c_str(), 0600
 // A character device that reads as endless zeros (Linux's 1, 5). False
 // where the process may not make devices (not root, or a container that
 // forbids it): callers skip visibly then.
-inline bool makeZeroDevice(const std::string& path) {
-    return mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
-}
+inline bool makeZeroDevice(const std::string& path) { return mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0; }
 
 // A regular file of `size` bytes that starts with `head` and is a hole after
 // it: it takes no room on the disk.

@@ -168,6 +168,8 @@ TEST_F(Convention, AWordStartingWithADashIsNoFileName) {
         {"vrok-xm-test-tune", {"-t2.xm"}, "-t2.xm"},
         {"vrok-bench", {"-x"}, ""},
         {"vrok-bench-clock", {"-5"}, ""},
+        {"vrok-render-es", {"--size", "64x48", "--time", "5", "--out", "-frames"}, "-frames"},
+        {"vrok-render-gl", {"--dir", "-show", "--bench", "64x48"}, ""},
     };
     for (const auto& c : cases) {
         const Outcome result = run(c.program, c.args);
@@ -268,6 +270,11 @@ TEST_F(Convention, BadValuesAreUsageErrors) {
         {"vrok-bench-clock", {"4294967316"}},
         {"vrok-bench-clock", {"2.5"}},
         {"vrok-bench-clock", {"5", "6"}},
+        {"vrok-render-es", {"--size", "4294967936x480", "--time", "5", "--out", "o"}},
+        {"vrok-render-es", {"--size", "64x48", "--time", "122000", "--out", "o"}},
+        {"vrok-render-gl", {"--bench", "8x8"}},
+        {"vrok-render-gl", {"--size", "64x48", "--time", "5"}},
+        {"vrok-render-gl", {"--size", "64x48", "--time", "5", "--out", "o", "stray"}},
     };
     for (const auto& c : cases) expectUsageError(c.program, run(c.program, c.args), joined(c.program, c.args));
     for (const char* name : {"frame.png", "out.rar", "a.png", "a.xm", "b.xm"})

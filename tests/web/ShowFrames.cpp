@@ -17,6 +17,8 @@
 #include "app/Flash.h"
 #include "platform/GL.h"
 #include "tools/bench/SceneFloors.h"
+#include "tools/cli/CommandLine.h"
+#include "tools/cli/Numbers.h"
 #include "tools/render/Png.h"
 #include "tools/render/ShowRenderer.h"
 #if defined(VROK_FRAMES_ES)
@@ -29,7 +31,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,32 +41,25 @@ namespace fs = std::filesystem;
 namespace {
 
 #if defined(VROK_FRAMES_ES)
-constexpr const char* kName = "vrok-render-es";
+#define VROK_FRAMES_NAME "vrok-render-es"
 #else
-constexpr const char* kName = "vrok-render-gl";
+#define VROK_FRAMES_NAME "vrok-render-gl"
 #endif
 
 constexpr int kFramesPerScene = 40;
 constexpr int kRounds = 3;
 
-int fail(const std::string& what, const std::string& why) {
-    std::fprintf(stderr, "%s: %s: %s\n", kName, what.c_str(), why.c_str());
-    return 1;
-}
+const cli::Program kProgram = {
+    VROK_FRAMES_NAME,
+    "usage: " VROK_FRAMES_NAME " --dir D --size WxH --out O [--edge-clamp] --time MS...\n"
+    "       " VROK_FRAMES_NAME " --dir D --bench WxH\n"
+    "       " VROK_FRAMES_NAME " --help | --version\n"
+    "Frames of the show as O/<MS, 6 digits>.png (MS 0 to 121999) and\n"
+    "O/renderer.txt, or with --bench per scene the median wall and CPU ms of a\n"
+    "frame. WxH from 16x16 to 4096x4096. --edge-clamp (ES only) maps GL_CLAMP\n"
+    "to plain edge clamping.\n"};
 
-bool parseSize(const std::string& text, int& width, int& height) {
-    char end = 0;
-    return std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &end) == 2 && width >= 16 && height >= 16 &&
-           width <= 4096 && height <= 4096;
-}
-
-bool parseTime(const std::string& text, std::uint32_t& t) {
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value >= kShowEnd) return false;
-    t = static_cast<std::uint32_t>(value);
-    return true;
-}
+int fail(const std::string& what, const std::string& why) { return cli::fail(kProgram, what + ": " + why); }
 
 struct Options {
     std::string dir, out;
@@ -75,35 +69,50 @@ struct Options {
     std::vector<std::uint32_t> times;
 };
 
-int parse(int argc, char** argv, Options& o) {
+// False with a usage message when the command line is not usable.
+bool parse(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         const bool valued = word == "--dir" || word == "--size" || word == "--out" || word == "--time" || word == "--bench";
-        if (valued && i + 1 >= argc) return fail("option " + word, "needs a value");
-        if (word == "--dir") {
-            o.dir = argv[++i];
-        } else if (word == "--out") {
-            o.out = argv[++i];
+        if (valued && i + 1 >= argc) {
+            error = word + " needs a value";
+            return false;
+        }
+        if (word == "--dir" || word == "--out") {
+            const char* value = argv[++i];
+            if (!cli::checkFileValue(word, value, error)) return false;
+            (word == "--dir" ? o.dir : o.out) = value;
         } else if (word == "--size" || word == "--bench") {
             o.bench = word == "--bench";
-            if (!parseSize(argv[++i], o.width, o.height)) return fail("size " + std::string(argv[i]), "not WxH");
+            cli::Size size;
+            if (!cli::parseSize(argv[++i], {16, 16}, {4096, 4096}, size)) {
+                error = "bad " + word + " (WxH, 16 to 4096 each): " + argv[i];
+                return false;
+            }
+            o.width = size.width;
+            o.height = size.height;
         } else if (word == "--time") {
             std::uint32_t t = 0;
-            if (!parseTime(argv[++i], t)) return fail("time " + std::string(argv[i]), "not a music time in ms");
+            if (!cli::parseNumber<std::uint32_t>(argv[++i], 0, kShowEnd - 1, t)) {
+                error = std::string("bad --time (0 to 121999 ms): ") + argv[i];
+                return false;
+            }
             o.times.push_back(t);
         } else if (word == "--edge-clamp") {
 #if defined(VROK_FRAMES_ES)
             o.edgeClamp = true;
 #else
-            return fail("option --edge-clamp", "only the ES layer has it");
+            error = "--edge-clamp is for the ES layer only";
+            return false;
 #endif
         } else {
-            return fail("option " + word, "unknown");
+            error = cli::unexpectedWord(word);
+            return false;
         }
     }
-    if (o.width == 0) return fail("command line", "--size or --bench is missing");
-    if (!o.bench && (o.out.empty() || o.times.empty())) return fail("command line", "--out and --time are needed");
-    return 0;
+    if (o.width == 0) error = "--size or --bench is missing";
+    if (o.width != 0 && !o.bench && (o.out.empty() || o.times.empty())) error = "--out and --time are needed";
+    return error.empty();
 }
 
 int renderFrames(ShowRenderer& show, const Options& o) {
@@ -169,8 +178,11 @@ int bench(ShowRenderer& show) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int answered = cli::answerHelpOrVersion(kProgram, argc, argv);
+    if (answered >= 0) return answered;
     Options o;
-    if (parse(argc, argv, o) != 0) return 1;
+    std::string usage;
+    if (!parse(argc, argv, o, usage)) return cli::usageError(kProgram, usage);
     std::error_code code;
     if (!o.out.empty()) {
         o.out = fs::absolute(o.out, code).string();

@@ -6,6 +6,7 @@
 // that is one of the inputs is refused.
 #include "tests/files/SpecialFiles.h"
 #include "tests/support/TestArchive.h"
+#include "tools/xm/TestTune.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ protected:
                       .status,
                   0);
         ASSERT_FALSE(testarchive::write((in / "show").string(), testarchive::members(), "ridazu.rar").empty());
-        ASSERT_FALSE(testarchive::writeTune((in / "show").string()).empty());
+        ASSERT_TRUE(xm::writeModuleFile((in / "show" / "zavora.xm").string(), xm::makeTestTune()));
         std::string filler(1 << 20, 'f');
         writeText(in / "filler", filler);
     }

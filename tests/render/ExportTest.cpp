@@ -410,4 +410,27 @@ TEST_F(Export, FramesOfAnEarlierRunAreRemovedOnlyWithForce) {
     EXPECT_EQ(run("--video " + quoted(dir / "x.mp4") + " --force").status, 2) << "--force is for --frames";
 }
 
+// An output folder that cannot be made says why, as every writer does.
+TEST_F(Export, AnOutputFolderThatCannotBeMadeSaysWhy) {
+    std::ofstream(dir / "taken") << "a file";
+    const struct {
+        std::string arguments;
+        fs::path folder;
+    } cases[] = {
+        {"--frames " + quoted(dir / "taken") + " --to 100", dir / "taken"},
+        {"--frames " + quoted(dir / "taken" / "below") + " --to 100", dir / "taken" / "below"},
+        {"--time 1000 --time 2000 --out " + quoted(dir / "taken"), dir / "taken"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome outcome = run(c.arguments + " --size 32x24");
+        EXPECT_EQ(outcome.status, 1);
+        ASSERT_EQ(outcome.errorLines.size(), 1u);
+        const std::string said = "vrok-render: cannot make output directory " + c.folder.string() + ": ";
+        EXPECT_EQ(outcome.errorLines[0].find(said), 0u) << outcome.errorLines[0];
+        EXPECT_GT(outcome.errorLines[0].size(), said.size()) << "no reason given";
+    }
+    EXPECT_EQ(slurp(dir / "taken"), "a file");
+}
+
 }  // namespace

@@ -306,6 +306,32 @@ TEST_F(Export, SigtermStopsItAndLeavesNoFile) {
     EXPECT_EQ(filesStartingWith(dir / "out", ".show.mp4"), 0);
 }
 
+// The signals that end a process without a word from it leave nothing
+// behind either: the video has no name until it is complete. The process
+// still ends by its signal.
+TEST_F(Export, OtherEndingSignalsLeaveNoFile) {
+    fs::create_directories(dir / "out");
+    for (const int signal : {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
+        SCOPED_TRACE(strsignal(signal));
+        const std::string shell =
+            "exec " + command("--video " + quoted(dir / "out" / "show.mp4") + " --size 320x240", dir / "show") +
+            " 2> " + quoted(dir / "stderr.txt");
+        pid_t pid = 0;
+        const char* argv[] = {"/bin/sh", "-c", shell.c_str(), nullptr};
+        ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!writesBelow(pid, dir / "out") && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_EQ(kill(pid, signal), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_TRUE(fs::is_empty(dir / "out")) << "a file or a temporary file was left";
+    }
+}
+
 // A device or FIFO at the output name is written into and stays: a FIFO
 // cannot seek, so the video comes in fragments, frame for frame what a file
 // holds.

@@ -1,7 +1,7 @@
 // The program in a web browser. The page makes a fresh instance for each
 // show and for each still frame, so that every run starts from a clean
 // process as it does on a desktop. The browser drives the frames: start-up
-// runs over the first two (the loading picture must reach the screen
+// runs over the first ones (the loading picture must reach the screen
 // before the scenes are built), then each frame is one pass of the show's
 // main loop, until the window's quit flag or 122000 ms of music.
 //
@@ -11,6 +11,7 @@
 #include "app/MusicPlayer.h"
 #include "app/Schedule.h"
 #include "display/DemoWindow.h"
+#include "platform/GL.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebHost.h"
 
@@ -21,12 +22,15 @@ namespace {
 
 constexpr int kFullscreenBox = 1009;
 
-enum class Stage { loading, playing };
+// A browser paints after the frame callbacks it runs: the loading picture,
+// drawn before the first callback, is painted after it, so the scenes are
+// built in the second.
+enum class Stage { loadingShown, building, playing };
 
 struct Run {
     webhost::Request request;
     Demo* demo = nullptr;
-    Stage stage = Stage::loading;
+    Stage stage = Stage::loadingShown;
     std::int32_t screenshots = 0;
 };
 
@@ -87,10 +91,21 @@ void offerNewScreenshots() {
     }
 }
 
+// Another still, drawn to the end: the benchmark times it.
+void stillPass(std::uint32_t ms) {
+    webbackend::useSilentClock(ms);
+    run.demo->pass(ms);
+    std::uint8_t pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
 void showStep() {
     Demo& demo = *run.demo;
-    if (run.stage == Stage::loading) {
-        // The loading picture has been on the screen since the last frame.
+    if (run.stage == Stage::loadingShown) {
+        run.stage = Stage::building;
+        return;
+    }
+    if (run.stage == Stage::building) {
         if (!demo.buildScenes()) return endShow(false);
         run.stage = Stage::playing;
         return;
@@ -114,6 +129,7 @@ int main() {
             return 0;
         }
         run.demo->pass(run.request.timeMs);
+        webhost::offerStillPass(stillPass);
         webhost::stillReady();
         return 0;
     }

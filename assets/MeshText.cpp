@@ -1,6 +1,8 @@
 #include "assets/MeshText.h"
 
 #include <charconv>
+#include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -52,16 +54,27 @@ float meshTokenFloat(const char* token) {
     if (*p == '-' || *p == '+') ++p;
     // Only digits or a full stop may start the number: no "inf", "nan" or hex.
     if (!((*p >= '0' && *p <= '9') || *p == '.')) return 0.0f;
-    const char* end = p + std::strlen(p);
     double value = 0.0;
+#if defined(__cpp_lib_to_chars)
+    const char* end = p + std::strlen(p);
     auto [stop, error] = std::from_chars(p, end, value, std::chars_format::general);
-    if (error == std::errc::result_out_of_range) {
+    (void)stop;
+    const bool outOfRange = error == std::errc::result_out_of_range;
+    if (error != std::errc() && !outOfRange) value = 0.0;
+#else
+    // A C++ library without from_chars for floating point (the browser
+    // build's) runs only in the "C" locale, where strtod reads the same
+    // numbers; only its hexadecimal form must be kept out.
+    errno = 0;
+    char* stop = nullptr;
+    value = (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) ? 0.0 : std::strtod(p, &stop);
+    const bool outOfRange = errno == ERANGE;
+    (void)stop;
+#endif
+    if (outOfRange) {
         const char* e = std::strpbrk(p, "eE");
         value = (e != nullptr && e[1] == '-') ? 0.0 : HUGE_VAL;
-    } else if (error != std::errc()) {
-        value = 0.0;
     }
-    (void)stop;
     return static_cast<float>(negative ? -value : value);
 }
 

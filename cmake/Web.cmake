@@ -21,6 +21,10 @@ vrok_web_library(ZLIB::ZLIB "${VROK_ZLIB_PREFIX}" libz.a)
 add_library(OpenGL::OpenGL INTERFACE IMPORTED)
 
 add_compile_options(-Wall -Wextra)
+# wasm-ld takes archives whole as GNU ld does; CMake knows the feature only
+# for the usual platforms.
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 include(cmake/Backends.cmake)
 
 add_subdirectory(platform)
@@ -32,7 +36,7 @@ endforeach()
 # is linked whole, as the other back ends are.
 add_library(vrok_platform_web STATIC
   platform/web/WebWin32.cpp platform/web/WebInput.cpp platform/web/WebHost.cpp platform/web/WebGLContext.cpp)
-target_link_libraries(vrok_platform_web PUBLIC vrok_platform vrok_gl_es)
+target_link_libraries(vrok_platform_web PUBLIC vrok_platform "$<LINK_LIBRARY:WHOLE_ARCHIVE,vrok_gl_es>")
 add_library(vrok_sound_web STATIC
   platform/sound/OpenmptSound.cpp platform/sound/ModuleFile.cpp platform/sound/MpegUnavailable.cpp
   platform/web/WebAudio.cpp)
@@ -46,7 +50,7 @@ target_link_libraries(vrok_driver PUBLIC vrok_timeline vrok_scenes)
 add_executable(vrok app/WebMain.cpp)
 set_target_properties(vrok PROPERTIES SUFFIX ".js")
 target_link_libraries(vrok PRIVATE vrok_driver)
-vrok_link_backends(vrok vrok_platform_web vrok_sound_web)
+vrok_link_backends(vrok vrok_platform_web vrok_sound_openmpt)
 target_link_options(vrok PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createVrok
   -sENVIRONMENT=web

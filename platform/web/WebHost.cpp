@@ -7,6 +7,7 @@ namespace {
 
 webhost::DialogAnswer answer = nullptr;
 std::uint32_t (*musicClock)() = nullptr;
+void (*stillPass)(std::uint32_t) = nullptr;
 
 // Module.vrokRequest is set by the page before the instance starts.
 EM_JS(int, requestField, (const char* name, int fallback), {
@@ -82,7 +83,15 @@ void showMessage(const char* caption, const char* text) { pageMessage(caption, t
 void offerScreenshot(const char* rawFile, int width, int height) { pageScreenshot(rawFile, width, height); }
 
 void offerMusicClock(std::uint32_t (*clock)()) { musicClock = clock; }
+void offerStillPass(void (*pass)(std::uint32_t)) { stillPass = pass; }
 
 }  // namespace webhost
 
 extern "C" EMSCRIPTEN_KEEPALIVE std::uint32_t vrokMusicTime() { return musicClock != nullptr ? musicClock() : 0; }
+
+// Returns 0 when there is no still to draw on.
+extern "C" EMSCRIPTEN_KEEPALIVE int vrokStillPass(std::uint32_t ms) {
+    if (stillPass == nullptr) return 0;
+    stillPass(ms);
+    return 1;
+}

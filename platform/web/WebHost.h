@@ -62,4 +62,9 @@ void offerScreenshot(const char* rawFile, int width, int height);
 // The show's music clock, offered to the page (vrokClocks) for tests.
 void offerMusicClock(std::uint32_t (*clock)());
 
+// After a still frame: one more pass of the main loop at another music
+// time, finished (read back), offered to the page (vrokStillPass) for the
+// benchmark, which times it.
+void offerStillPass(void (*pass)(std::uint32_t ms));
+
 }  // namespace webhost

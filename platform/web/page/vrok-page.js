@@ -346,6 +346,10 @@
     };
   };
 
+  // After a still frame: draws another music time to the end, for the
+  // benchmark; false when there is no still.
+  window.vrokStillPass = (ms) => !!(current && current.request.still && current.module._vrokStillPass(ms >>> 0));
+
   // ---- The panel. ----
 
   function showPanel() {

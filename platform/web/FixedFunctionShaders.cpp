@@ -137,14 +137,16 @@ std::string fragmentShaderSource(std::uint32_t key) {
         if (usesTextureSize(key, u)) {
             // GL_CLAMP: within half a texel of an edge, and beyond it, the
             // filter takes the border for up to half of its weight. The
-            // sampler clamps to the edge texel; the border's share fades it.
+            // sampler clamps to the edge texel; what the filter keeps of it,
+            // 1 inside and 1/2 at the edge and beyond, fades it to the
+            // border's transparent black.
             head += "uniform vec2 " + size + ";\n";
             const std::string texels = unitName("texels", u), keep = unitName("keep", u);
             body += "    vec2 " + texels + " = " + st + " * " + size + ";\n";
-            body += "    vec2 " + keep + " = 1.0 - clamp(max(0.5 - " + texels + ", " + texels + " - " + size +
-                    " + 0.5), 0.0, 0.5);\n";
-            if (k.wrapS == Wrap::border) body += "    t *= " + keep + ".x;\n";
-            if (k.wrapT == Wrap::border) body += "    t *= " + keep + ".y;\n";
+            body += "    vec2 " + keep + " = clamp(min(" + texels + ", " + size + " - " + texels +
+                    ") + 0.5, 0.5, 1.0);\n";
+            const bool both = k.wrapS == Wrap::border && k.wrapT == Wrap::border;
+            body += "    t *= " + keep + (both ? ".x * " + keep + ".y" : k.wrapS == Wrap::border ? ".x" : ".y") + ";\n";
         }
         body += stageCode(k.stage);
     }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -110,18 +111,29 @@ void extractMembers(ar_stream* data, const rarfmt::Listing& listing, const char*
     requests.giveUpRest(listing.problem.empty() ? "" : blockedBy(listing, archiveLabel));
 }
 
+// Where the system cannot open a descriptor's file by its /proc name, an
+// archive up to this size is read into memory for the library instead.
+constexpr std::uint64_t kMaxArchiveInMemory = 256ull * 1024 * 1024;
+
 // One opening of the archive file for all `requests`. The headers are read
 // through our own descriptor; the library is handed a stream opened on that
-// same descriptor's file, so it reads the very regular file that was checked.
+// same descriptor's file, so it reads the very regular file that was checked
+// (never a path that may since name something else).
 void extractFromFile(const char* archivePath, MemberRequests& requests) {
     DataFile file;
     if (archivePath == nullptr || !file.open(archivePath)) return requests.giveUpRest(archivePath ? archivePath : "");
     const rarfmt::Listing listing = rarfmt::listArchive(
         [&file](std::uint64_t offset, std::uint8_t* out, std::size_t count) { return file.readAt(offset, out, count); },
         file.size());
+    std::vector<std::uint8_t> copy;  // outlives the stream over it
     LibraryStream data;
-    if (!listing.members.empty())
+    if (!listing.members.empty()) {
         data.stream = ar_open_file(("/proc/self/fd/" + std::to_string(file.descriptor())).c_str());
+        if (data.stream == nullptr && file.size() <= kMaxArchiveInMemory) {
+            copy.resize(static_cast<std::size_t>(file.size()));
+            if (file.readAt(0, copy.data(), copy.size())) data.stream = ar_open_memory(copy.data(), copy.size());
+        }
+    }
     extractMembers(data.stream, listing, archivePath, requests);
 }
 

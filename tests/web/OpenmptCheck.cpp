@@ -46,9 +46,12 @@ bool readTune(const char* path, std::vector<unsigned char>& bytes, std::string& 
         return false;
     }
     struct stat info {};
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-              static_cast<std::uint64_t>(info.st_size) <= kMaxModuleBytes;
-    if (!ok) error = std::string("cannot read ") + path + ": not a regular file of at most 64 MiB";
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!ok) error = std::string("cannot read ") + path + ": not a regular file";
+    if (ok && static_cast<std::uint64_t>(info.st_size) > kMaxModuleBytes) {
+        error = std::string("cannot read ") + path + ": larger than " + std::to_string(kMaxModuleBytes) + " bytes";
+        ok = false;
+    }
     if (ok) bytes.resize(static_cast<std::size_t>(info.st_size));
     std::size_t got = 0;
     while (ok && got < bytes.size()) {

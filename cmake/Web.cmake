@@ -51,7 +51,11 @@ add_executable(vrok app/WebMain.cpp)
 set_target_properties(vrok PROPERTIES SUFFIX ".js")
 target_link_libraries(vrok PRIVATE vrok_driver)
 vrok_link_backends(vrok vrok_platform_web vrok_sound_openmpt)
+# libopenmpt refuses a damaged tune by throwing and catching inside its C
+# interface: the program is linked with exception catching, or the first
+# damaged tune would abort it.
 target_link_options(vrok PRIVATE
+  -fexceptions
   -sMODULARIZE=1 -sEXPORT_NAME=createVrok
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864

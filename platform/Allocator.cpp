@@ -6,15 +6,10 @@
 #include <malloc.h>
 #endif
 
-namespace {
-
-// Freed memory at the top of the heap is returned above this size only.
-constexpr int kTrimThreshold = 32 * 1024 * 1024;
-
-}  // namespace
-
 void holdFreedMemory() {
 #if defined(__GLIBC__)
+    // Freed memory at the top of the heap is returned above this size only.
+    constexpr int kTrimThreshold = 32 * 1024 * 1024;
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
 #endif
 }

@@ -75,11 +75,14 @@
     return bytes;
   }
 
+  // The program's script defines createVrok; it loads beside the files.
   const programReady = new Promise((resolve, reject) => {
-    const script = document.querySelector('script[src="vrok.js"]');
-    if (typeof window.createVrok === "function") return resolve();
+    const script = document.createElement("script");
+    script.src = "vrok.js";
+    script.async = true;
     script.addEventListener("load", () => resolve());
     script.addEventListener("error", () => reject(new Error("cannot load vrok.js")));
+    document.head.appendChild(script);
   });
 
   let downloads = null;

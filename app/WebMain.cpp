@@ -32,6 +32,7 @@ struct Run {
     Demo* demo = nullptr;
     Stage stage = Stage::loadingShown;
     std::int32_t screenshots = 0;
+    bool playing = false;  // a pass of the show has been drawn
 };
 
 Run run;
@@ -113,6 +114,10 @@ void showStep() {
     if (demo.window->quit != 0 || musicTime() >= kShowEnd) return endShow(true);
     demo.pass(musicTime());
     offerNewScreenshots();
+    if (!run.playing) {
+        run.playing = true;
+        webhost::showPlaying();
+    }
 }
 
 }  // namespace

@@ -37,10 +37,6 @@ endforeach()
 add_library(vrok_platform_web STATIC
   platform/web/WebWin32.cpp platform/web/WebInput.cpp platform/web/WebHost.cpp platform/web/WebGLContext.cpp)
 target_link_libraries(vrok_platform_web PUBLIC vrok_platform "$<LINK_LIBRARY:WHOLE_ARCHIVE,vrok_gl_es>")
-add_library(vrok_sound_web STATIC
-  platform/sound/OpenmptSound.cpp platform/sound/ModuleFile.cpp platform/sound/MpegUnavailable.cpp
-  platform/web/WebAudio.cpp)
-target_link_libraries(vrok_sound_web PUBLIC vrok_platform PRIVATE openmpt_web)
 
 add_library(vrok_driver STATIC app/Demo.cpp)
 target_link_libraries(vrok_driver PUBLIC vrok_timeline vrok_scenes)

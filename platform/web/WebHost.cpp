@@ -20,6 +20,10 @@ EM_JS(void, pageEnded, (const char* logText), {
     if (Module.vrokPage) Module.vrokPage.ended(UTF8ToString(logText));
 });
 
+EM_JS(void, pagePlaying, (), {
+    if (Module.vrokPage) Module.vrokPage.playing();
+});
+
 EM_JS(void, pageStillReady, (), {
     if (Module.vrokPage) Module.vrokPage.stillReady();
 });
@@ -75,6 +79,7 @@ void showEnded(const char* logText) {
     pageEnded(logText != nullptr ? logText : "");
 }
 
+void showPlaying() { pagePlaying(); }
 void stillReady() { pageStillReady(); }
 void stillFailed() { pageStillFailed(); }
 

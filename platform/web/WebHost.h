@@ -46,6 +46,9 @@ void stopFrames();
 // `logText` is what log.txt holds, empty when nothing was written.
 void showEnded(const char* logText);
 
+// The show's first frame is drawn: the page notes the time from its start.
+void showPlaying();
+
 // The still frame asked for is on the canvas.
 void stillReady();
 

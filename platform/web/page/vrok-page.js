@@ -246,6 +246,13 @@
       logLine.hidden = !logText;
       showPanel();
     },
+    playing() {
+      // From the click on Treat to the show's first frame on the screen.
+      requestAnimationFrame(() => {
+        if (current && current.started !== undefined)
+          document.body.dataset.startupMs = (performance.now() - current.started).toFixed(0);
+      });
+    },
     stillReady() {
       // On the canvas once the browser has drawn the frame it is in.
       requestAnimationFrame(() => (document.body.dataset.frame = "ready"));
@@ -286,7 +293,7 @@
       onAbort: (what) => pageFailed("the show stopped: " + what),
     };
     if (audio) audio.module = module;
-    current = { module, canvas, audio, request };
+    current = { module, canvas, audio, request, started: request.started };
     fullscreenButton.hidden = request.still;
     window.createVrok(module);
   }
@@ -372,6 +379,7 @@
     startRun(
       {
         still: false,
+        started: performance.now(),
         depthControl: Number(form.depth.value),
         resolutionControl: Number(form.resolution.value),
         fullscreen: form.fullscreen.checked,

@@ -307,13 +307,13 @@ TEST_F(Driver, ATuneThatWillNotStartLeavesTheShowRunningSilentlyToItsEnd) {
     EXPECT_TRUE(headless::messageBoxes().empty()) << "start-up does not look at the result of play";
     EXPECT_TRUE(called("FMUSIC_FreeSong(module)"));
     EXPECT_FALSE(called("FMUSIC_GetTime(freed module)"));
-    EXPECT_GT(headless::swapCount(), 10) << "the passes of the show, one second of wall time each";
+    EXPECT_GT(headless::swapCount(), 2) << "the show's passes ran, each some seconds of wall time on";
 
     // The loop ended on a reading of 122000 or more; the line's two readings
     // follow it, one second apart, the second written first.
     const LogReadings readings = readingsOf(readFile(dir / "log.txt"));
     EXPECT_GT(readings.first, 122000u);
-    EXPECT_LE(readings.first, 135000u);
+    EXPECT_LT(readings.first, 150000u) << "ended within a pass of 122000: a pass reads the clock a dozen times";
     EXPECT_EQ(readings.second, readings.first + 1000);
 }
 

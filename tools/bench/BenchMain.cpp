@@ -3,16 +3,20 @@
 //   header          the table's header
 //   scenes WxH      per scene, the median frame time of the show and of its
 //                   floor (SceneFloors.h), frames spread over its window
-//   startup         process start to the first show frame, beside the 49
+//   startup         process start to the first show frame, beside the same
+//                   from a process that makes only a bare context, the 49
 //                   archive extractions through libunarr alone and the 35
-//                   texture uploads
-//   memory          peak resident memory of a whole headless show
+//                   texture uploads (StartupFloor.h)
+//   memory          peak resident memory of a whole headless show, beside a
+//                   process with a bare context and the show's textures
+//                   (MemoryFloor.h)
 //   soak N          the whole show N times over in one process, 30 frames a
 //                   second, with the resident memory after each time
 // Everything runs on the headless back end, in the working directory that
 // holds the show's files.
 #include "platform/Allocator.h"
 #include "tools/bench/BenchTable.h"
+#include "tools/bench/MemoryFloor.h"
 #include "tools/bench/SceneFloors.h"
 #include "tools/bench/StartupFloor.h"
 #include "tools/cli/CommandLine.h"
@@ -21,7 +25,6 @@
 
 #include "platform/GL.h"
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -41,7 +44,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFramesPerScene = 40;
-constexpr int kRounds = 3;  // each frame is timed this often; the fastest counts
+constexpr int kRounds = 3;         // each frame is timed this often; the fastest counts
+constexpr int kShowFrames = 3660;  // the whole show at 30 frames a second
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -62,7 +66,7 @@ const cli::Program kProgram = {
     "  header      the table's header\n"
     "  scenes WxH  each scene's median frame time and its floor, 16x16 to 8192x8192\n"
     "  startup     process start to the first frame, beside its floor\n"
-    "  memory      peak resident memory of a whole headless show\n"
+    "  memory      peak resident memory of a whole headless show, beside its floor\n"
     "  soak N      the whole show N times over (1 to 1000), the memory after each\n"};
 
 int fail(const std::string& reason) { return cli::fail(kProgram, reason); }
@@ -101,7 +105,7 @@ int benchScenes(const std::string& size, int width, int height) {
     return 0;
 }
 
-// Runs this program with `arguments`; false when it does not start or fails.
+// Runs this program with `arguments`; false when it does not start.
 bool runSelf(const std::vector<std::string>& arguments, pid_t& pid) {
     std::vector<std::string> words = {"/proc/self/exe"};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -109,6 +113,25 @@ bool runSelf(const std::vector<std::string>& arguments, pid_t& pid) {
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     return posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) == 0;
+}
+
+// Milliseconds from starting this program as `child FD` to the byte it
+// writes to FD when its first frame (or its floor's work) is done; -1 when
+// it does not start or writes nothing.
+double timeToFirstByte(const char* child) {
+    int ends[2];
+    if (pipe(ends) != 0) return -1;
+    const Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    const bool started = runSelf({child, std::to_string(ends[1])}, pid);
+    close(ends[1]);
+    char byte = 0;
+    const bool done = started && read(ends[0], &byte, 1) == 1;
+    const double ms = millisecondsSince(start);
+    close(ends[0]);
+    int status = 0;
+    if (started) waitpid(pid, &status, 0);
+    return done ? ms : -1;
 }
 
 // The child's part: the show's start-up and its first frame, then one byte.
@@ -121,30 +144,24 @@ int startupChild(int fd) {
     return write(fd, "x", 1) == 1 ? 0 : 1;
 }
 
-int benchStartup() {
-    double best = 1e9;
-    for (int round = 0; round < kRounds; ++round) {
-        int ends[2];
-        if (pipe(ends) != 0) return fail("no pipe");
-        const Clock::time_point start = Clock::now();
-        pid_t pid = 0;
-        if (!runSelf({"startup-child", std::to_string(ends[1])}, pid)) return fail("cannot start a child");
-        close(ends[1]);
-        char byte = 0;
-        const bool framed = read(ends[0], &byte, 1) == 1;
-        const double ms = millisecondsSince(start);
-        close(ends[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!framed) return fail("the show did not start in the child");
-        best = std::min(best, ms);
-    }
+// The floor's child: the same process start and context, then only the
+// archive requests and the uploads (StartupFloor.h), then one byte.
+int startupFloorChild(int fd) {
     std::string error;
-    double floor = 1e9;
+    if (!runStartupFloor(error)) return fail(error);
+    return write(fd, "x", 1) == 1 ? 0 : 1;
+}
+
+// Show and floor take turns, so that both meet the machine's other work alike.
+int benchStartup() {
+    double best = 1e9, floor = 1e9;
     for (int round = 0; round < kRounds; ++round) {
-        const double ms = startupFloorMs(error);
-        if (ms < 0) return fail(error);
-        floor = std::min(floor, ms);
+        const double show = timeToFirstByte("startup-child");
+        if (show < 0) return fail("the show did not start in the child");
+        best = std::min(best, show);
+        const double bare = timeToFirstByte("startup-floor-child");
+        if (bare < 0) return fail("the start-up floor did not finish in its child");
+        floor = std::min(floor, bare);
     }
     printBenchRow("start-up to first frame", best, floor, "ms", "<= 1.5x floor");
     return 0;
@@ -163,10 +180,9 @@ int soak(int shows) {
     ShowRenderer show;
     std::string error;
     if (!show.start(640, 480, error)) return error.empty() ? 1 : fail(error);
-    constexpr int kFrames = 3660;  // 122 s at 30 frames a second
     std::vector<long> after;
     for (int run = 0; run < shows; ++run) {
-        for (int n = 0; n < kFrames; ++n) {
+        for (int n = 0; n < kShowFrames; ++n) {
             show.pass(static_cast<std::uint32_t>(n * 1000 / 30));
             glFinish();
         }
@@ -175,29 +191,48 @@ int soak(int shows) {
         std::fflush(stdout);
     }
     if (shows > 1) {
-        const double perFrame = static_cast<double>(after.back() - after.front()) * 1024.0 / ((shows - 1) * kFrames);
+        const double perFrame =
+            static_cast<double>(after.back() - after.front()) * 1024.0 / ((shows - 1) * kShowFrames);
         std::printf("growth after the first show: %+.1f bytes a frame\n", perFrame);
     }
     return 0;
 }
 
-int benchMemory() {
-    const std::vector<std::string> words = {VROK_RENDER, "--null"};
-    std::vector<char*> argv;
-    for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-    argv.push_back(nullptr);
+// The whole show, headless, at 30 frames a second: start-up, then one
+// main-loop pass and glFinish for each frame.
+int memoryChild() {
+    ShowRenderer show;
+    std::string error;
+    if (!show.start(640, 480, error)) return error.empty() ? 1 : fail(error);
+    for (int n = 0; n < kShowFrames; ++n) {
+        show.pass(static_cast<std::uint32_t>(n * 1000 / 30));
+        glFinish();
+    }
+    return 0;
+}
+
+int memoryFloorChild() {
+    std::string error;
+    return runMemoryFloor(error) ? 0 : fail(error);
+}
+
+// The peak resident memory of this program run as `child`, in MiB; -1 when
+// it does not start or fails.
+double peakMiB(const char* child) {
     pid_t pid = 0;
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const bool started = posix_spawn(&pid, VROK_RENDER, &quiet, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&quiet);
-    if (!started) return fail("cannot start vrok-render");
+    if (!runSelf({child}, pid)) return -1;
     int status = 0;
     struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return fail("vrok-render --null failed");
-    printBenchRow("peak memory, whole show", usage.ru_maxrss / 1024.0, 0, "MiB", "<= 150 MiB");
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss / 1024.0;
+}
+
+int benchMemory() {
+    const double show = peakMiB("memory-child");
+    if (show < 0) return fail("the whole show did not run in its child");
+    const double floor = peakMiB("memory-floor-child");
+    if (floor < 0) return fail("the memory floor did not finish in its child");
+    printBenchRow("peak memory, whole show", show, floor, "MiB", "<= 1.25x floor");
     return 0;
 }
 
@@ -212,9 +247,12 @@ int main(int argc, char** argv) {
     if (!cli::readOperands(argc, argv, words, error)) return cli::usageError(kProgram, error);
     if (words.empty()) return cli::usageError(kProgram, "no command");
     const std::string& command = words[0];
-    // Each command with the number of words it takes after it.
-    const bool takesOne = command == "scenes" || command == "soak" || command == "startup-child";
-    const bool takesNone = command == "header" || command == "startup" || command == "memory";
+    // Each command with the number of words it takes after it; the children
+    // are the processes that benchStartup and benchMemory start.
+    const bool takesOne =
+        command == "scenes" || command == "soak" || command == "startup-child" || command == "startup-floor-child";
+    const bool takesNone = command == "header" || command == "startup" || command == "memory" ||
+                           command == "memory-child" || command == "memory-floor-child";
     if (!takesOne && !takesNone) return cli::usageError(kProgram, "unknown command " + command);
     if (words.size() != (takesOne ? 2u : 1u))
         return cli::usageError(kProgram, words.size() > 2 || takesNone ? cli::unexpectedWord(words.back(), true)
@@ -225,6 +263,8 @@ int main(int argc, char** argv) {
     }
     if (command == "startup") return benchStartup();
     if (command == "memory") return benchMemory();
+    if (command == "memory-child") return memoryChild();
+    if (command == "memory-floor-child") return memoryFloorChild();
     if (command == "scenes") {
         cli::Size size;
         if (!cli::parseSize(words[1], {16, 16}, {8192, 8192}, size))
@@ -237,9 +277,9 @@ int main(int argc, char** argv) {
             return cli::usageError(kProgram, "bad number of shows (1 to 1000): " + words[1]);
         return soak(shows);
     }
-    // The child that benchStartup starts, given the pipe to write to.
+    // The children that benchStartup starts, given the pipe to write to.
     int fd = 0;
     if (!cli::parseNumber(words[1], 0, std::numeric_limits<int>::max(), fd))
         return cli::usageError(kProgram, "bad descriptor: " + words[1]);
-    return startupChild(fd);
+    return command == "startup-child" ? startupChild(fd) : startupFloorChild(fd);
 }

@@ -1,14 +1,12 @@
 #include "tools/files/AtomicFile.h"
 
+#include "tools/files/TemporaryNames.h"
+
 #include <fcntl.h>
-#include <pthread.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
-#include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,88 +15,6 @@
 namespace {
 
 std::atomic<bool> namedOnly{false};
-
-// The signals that end a process by default and that a handler can catch.
-constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGPIPE,
-                                  SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO};
-
-sigset_t endingSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : kEndingSignals) sigaddset(&set, signal);
-    return set;
-}
-
-// Temporary names that stand on disk, for the signal handler to remove.
-// A slot is free (0), being changed (1) or names a file (2); the handler
-// reads only slots in state 2, whose fields are then settled.
-struct Slot {
-    std::atomic<int> state{0};
-    int folder = -1;
-    char name[NAME_MAX + 1] = {};
-};
-constexpr int kSlots = 64;
-Slot slots[kSlots];
-
-void removeTemporariesAndEnd(int signal) {
-    for (Slot& slot : slots)
-        if (slot.state.load(std::memory_order_acquire) == 2) unlinkat(slot.folder, slot.name, 0);
-    // The signal is blocked while this runs: raised again, it ends the
-    // process as it would have without this handler once the handler returns.
-    struct sigaction usual {};
-    usual.sa_handler = SIG_DFL;
-    sigemptyset(&usual.sa_mask);
-    sigaction(signal, &usual, nullptr);
-    raise(signal);
-}
-
-// The handler takes only the signals the program leaves at their default
-// when a temporary name is made: one it handles itself, or ignores, stays so.
-void catchEndingSignals() {
-    struct sigaction handler {};
-    handler.sa_handler = removeTemporariesAndEnd;
-    handler.sa_mask = endingSignals();
-    for (const int signal : kEndingSignals) {
-        struct sigaction present {};
-        if (sigaction(signal, nullptr, &present) == 0 && !(present.sa_flags & SA_SIGINFO) &&
-            present.sa_handler == SIG_DFL)
-            sigaction(signal, &handler, nullptr);
-    }
-}
-
-// Records a temporary name before it is created; -1 when every slot is taken
-// (the file is then written all the same, unguarded).
-int record(int folder, const std::string& name) {
-    catchEndingSignals();
-    if (name.size() > NAME_MAX) return -1;
-    for (int i = 0; i < kSlots; ++i) {
-        int expected = 0;
-        if (!slots[i].state.compare_exchange_strong(expected, 1)) continue;
-        slots[i].folder = folder;
-        std::memcpy(slots[i].name, name.c_str(), name.size() + 1);
-        slots[i].state.store(2, std::memory_order_release);
-        return i;
-    }
-    return -1;
-}
-
-void release(int slot) {
-    if (slot >= 0) slots[slot].state.store(0, std::memory_order_release);
-}
-
-// ".<name>.XXXXXX", short enough for any name that fits the folder.
-std::string temporaryName(const std::string& name) {
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char random[6] = {};
-    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-        static std::atomic<unsigned> counter{0};
-        const unsigned value = static_cast<unsigned>(getpid()) * 7919u + counter++;
-        for (std::size_t i = 0; i < sizeof random; ++i) random[i] = static_cast<unsigned char>(value >> (i * 5));
-    }
-    std::string temporary = "." + name.substr(0, 200) + ".";
-    for (const unsigned char r : random) temporary += kLetters[r % (sizeof kLetters - 1)];
-    return temporary;
-}
 
 // Gives a name to a file opened with O_TMPFILE; never replaces what stands
 // at `name` (EEXIST).
@@ -118,21 +34,6 @@ const char* whatStands(const struct stat& info) {
     if (S_ISSOCK(info.st_mode)) return "a socket stands there";
     return "it is neither a file, a character device nor a FIFO";
 }
-
-// Blocks the ending signals on this thread while a name changes hands.
-class SignalsHeld {
-public:
-    SignalsHeld() {
-        const sigset_t set = endingSignals();
-        pthread_sigmask(SIG_BLOCK, &set, &before_);
-    }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-
-private:
-    sigset_t before_;
-};
 
 }  // namespace
 
@@ -246,7 +147,7 @@ bool AtomicFile::createTemporary(std::string& error) {
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temporary = temporaryName(name_);
-        const int slot = record(folder_, temporary);
+        const int slot = recordTemporary(folder_, temporary);
         const int fd =
             openat(folder_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
@@ -256,7 +157,7 @@ bool AtomicFile::createTemporary(std::string& error) {
             return true;
         }
         const int reason = errno;
-        release(slot);
+        releaseTemporary(slot);
         if (reason != EEXIST) return fail(error, std::strerror(reason));
     }
     return fail(error, "no free temporary name");
@@ -307,7 +208,7 @@ bool AtomicFile::giveName(std::string& error) {
             // Renamed; or named beside only to be renamed, and named again next round.
             if (renamed != 0) unlinkat(folder_, temp_.c_str(), 0);
             temp_.clear();
-            release(slot_);
+            releaseTemporary(slot_);
             slot_ = -1;
         }
         named = renamed == 0;
@@ -327,14 +228,14 @@ bool AtomicFile::giveName(std::string& error) {
 bool AtomicFile::nameBeside(std::string& error) {
     for (int tries = 0; tries < 100; ++tries) {
         const std::string temporary = temporaryName(name_);
-        const int slot = record(folder_, temporary);
+        const int slot = recordTemporary(folder_, temporary);
         if (linkUnnamed(fd_, folder_, temporary)) {
             temp_ = temporary;
             slot_ = slot;
             return true;
         }
         const int reason = errno;
-        release(slot);
+        releaseTemporary(slot);
         if (reason != EEXIST) return fail(error, std::strerror(reason));
     }
     return fail(error, "no free temporary name");
@@ -359,7 +260,7 @@ void AtomicFile::discard() {
         unlinkat(folder_, temp_.c_str(), 0);
         temp_.clear();
     }
-    release(slot_);
+    releaseTemporary(slot_);
     slot_ = -1;
     if (folder_ >= 0) {
         close(folder_);

@@ -9,8 +9,11 @@
 #
 # The library is built with Emscripten's C++ exceptions (-fexceptions):
 # libopenmpt refuses a damaged module by throwing and catching inside its C
-# interface. Every program linked with it must be linked with -fexceptions
-# too, or the first damaged module aborts it.
+# interface, and built without them the first such throw ends the program.
+# Every program linked with it must be linked with -fexceptions too: it then
+# gets the C++ library that throws (std::bad_alloc, std::length_error) where
+# the default one aborts, so that a module too large for memory is refused
+# as well. scripts/check-libopenmpt-web.sh checks all this under node.
 set -euo pipefail
 . "$(dirname "$0")/lib-debian-source.sh"
 cache=${VROK_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vrok-web}

@@ -33,8 +33,8 @@ source=tests/web/OpenmptCheck.cpp
 # shellcheck disable=SC2046  # pkg-config's words are separate flags
 g++ -std=c++17 -O2 -Wall -Wextra "$source" $(pkg-config --cflags --libs libopenmpt) -o "$work/native" ||
   fail "building the native check failed"
-# The link flags a program using this libopenmpt needs: -fexceptions so that
-# the library's own catch blocks catch (without it a damaged module aborts).
+# The link flags a program using this libopenmpt needs: -fexceptions, for the
+# C++ library that throws where the default one aborts.
 # NOTE: the wasm is compiled synchronously: Emscripten 3.1.6 would fetch()
 # it by its file name under a node that has fetch, and fail.
 NODE_PATH=/usr/share/nodejs em++ -std=c++17 -O2 -Wall -Wextra -fexceptions -I"$prefix/include" "$source" \

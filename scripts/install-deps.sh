@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the show and the tests need,
 # when any is missing; with "windows", also those of the Windows build and
-# its tests under Wine; with "web", those of the browser build (Emscripten,
-# node, autotools-dev's config.sub for libopenmpt) and its tests in
-# Chromium. Needs root or sudo.
+# its tests under Wine (pulseaudio: a private null sink that plays in real
+# time, for the music clock's pace); with "web", those of the browser build
+# (Emscripten, node, autotools-dev's config.sub for libopenmpt) and its
+# tests in Chromium. Needs root or sudo.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
@@ -17,7 +18,7 @@ packages=(
 if [ "${1:-}" = windows ]; then
   packages+=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
-    wine wine64
+    wine wine64 pulseaudio
   )
 fi
 if [ "${1:-}" = web ]; then

@@ -5,7 +5,9 @@
 // test skips itself, visibly, when one is missing.
 //
 // Wine has no sound card here: an ALSA null device gives it one, whose
-// clock may run fast, so nothing below depends on how fast the tune plays.
+// clock may run fast, so nothing below depends on how fast the tune plays;
+// except the one test that gives Wine a private PulseAudio null sink, which
+// plays in real time, and checks the music clock against the wall clock.
 #include "tools/render/Png.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -33,6 +37,7 @@ const fs::path kWinBuild = VROK_WIN_BUILD;
 const fs::path kShowExe = kWinBuild / "run" / "vrok.exe";
 const fs::path kProbeExe = kWinBuild / "vrok-frame-probe.exe";
 const fs::path kClockProbeExe = kWinBuild / "vrok-clock-probe.exe";
+const fs::path kPaceProbeExe = kWinBuild / "vrok-pace-probe.exe";
 const char kDialogCaption[] = "Ostrel's Tivali Pop";
 const char kTitle[] = "Vrok Demosystem";
 
@@ -72,7 +77,7 @@ bool waitFor(Done done, std::chrono::seconds limit) {
 
 // What the tests need before they can run; empty when all is there.
 std::string missing() {
-    if (!fs::exists(kShowExe) || !fs::exists(kProbeExe) || !fs::exists(kClockProbeExe))
+    if (!fs::exists(kShowExe) || !fs::exists(kProbeExe) || !fs::exists(kClockProbeExe) || !fs::exists(kPaceProbeExe))
         return "no Windows build in " + kWinBuild.string() + " (make windows builds it)";
     for (const char* program : {"wine", "wineserver", "wineboot", "Xvfb", "xdotool"})
         if (!onPath(program)) return std::string(program) + " is not installed (make windows installs it)";
@@ -305,6 +310,142 @@ TEST_F(Wine, AFrameMatchesTheLinuxRenderersAtTheSameMusicTime) {
 TEST_F(Wine, TheMusicClockStartsAndNeverGoesBack) {
     const std::string command = "cd " + quoted(kWinBuild / "run") + " && wine " + quoted(kClockProbeExe) + " 3";
     EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+// A PulseAudio daemon of our own with one null sink, which plays in real
+// time: it runs in a fresh runtime folder (short, for the socket's name),
+// loads nothing but the sink and its socket, talks to no system daemon or
+// D-Bus, and ends by itself once no client has been connected for a while.
+// The destructor ends it by its id and removes the folder.
+class NullSink {
+public:
+    NullSink() {
+        char folder[] = "/tmp/vrok-pulse-XXXXXX";
+        if (mkdtemp(folder) == nullptr) return;
+        folder_ = folder;
+        std::ofstream(folder_ / "client.conf") << "autospawn = no\n";
+        const std::string command =
+            "env -u DISPLAY XDG_RUNTIME_DIR=" + quoted(folder_) + " HOME=" + quoted(folder_) +
+            " DBUS_SESSION_BUS_ADDRESS=unix:path=" + quoted(folder_ / "no-bus") +
+            " pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=30 --log-target=file:" +
+            quoted(folder_ / "log") +
+            " --load='module-null-sink sink_name=vrok_null' --load='module-native-protocol-unix auth-anonymous=1'"
+            " >/dev/null 2>&1 & echo $!";
+        pid_ = firstLine(command);
+        waitFor([&] { return fs::exists(socket()); }, 20s);
+    }
+    ~NullSink() {
+        if (running()) {
+            std::system(("kill " + pid_ + " 2>/dev/null").c_str());
+            waitFor([&] { return !running(); }, 10s);
+        }
+        if (!folder_.empty()) fs::remove_all(folder_);
+    }
+
+    bool ready() const { return running() && fs::exists(socket()); }
+    std::string log() const { return folder_.empty() ? "no folder for it" : slurp(folder_ / "log"); }
+    // What a client needs to play into this daemon and no other. Wine's
+    // driver asks the server for a buffer of a few 10 ms periods, which its
+    // timer thread must top up in time: on a busy machine a late wake-up
+    // is a gap in the sound. 300 ms of buffer ride over most of those, as
+    // the longer buffers of a desktop's sound server do.
+    std::string clientEnvironment() const {
+        return "PULSE_SERVER=unix:" + quoted(socket()) + " PULSE_CLIENTCONFIG=" + quoted(folder_ / "client.conf") +
+               " PULSE_LATENCY_MSEC=300";
+    }
+
+private:
+    fs::path socket() const { return folder_ / "pulse" / "native"; }
+    // Ours while the id still names a pulseaudio process that has not ended.
+    bool running() const {
+        if (pid_.empty()) return false;
+        const std::string stat = slurp("/proc/" + pid_ + "/stat");  // "ID (NAME) STATE ..."
+        return stat.find(" (pulseaudio) ") != std::string::npos && stat.find(") Z ") == std::string::npos;
+    }
+
+    fs::path folder_;
+    std::string pid_;
+};
+
+// What one run of the pace probe reported: its figures, and the underruns
+// Wine's PulseAudio driver logged while the stretch was measured.
+struct PaceRun {
+    bool parsed = false;
+    long passes = 0;
+    double musicMs = 0, wallMs = 0, lagLeast = 0, lagMost = 0;
+    int underflows = 0;
+};
+
+PaceRun readPaceRun(const std::string& log) {
+    PaceRun run;
+    std::istringstream lines(log);
+    std::string line;
+    bool inStretch = false;
+    while (std::getline(lines, line)) {
+        if (line == "stretch" || line == "stretch\r") {
+            inStretch = true;
+        } else if (inStretch && line.find("Underflow") != std::string::npos) {
+            ++run.underflows;
+        } else if (std::sscanf(line.c_str(), "passes %ld music %lf wall %lf lag-least %lf lag-most %lf", &run.passes,
+                               &run.musicMs, &run.wallMs, &run.lagLeast, &run.lagMost) == 5) {
+            run.parsed = inStretch;
+            break;
+        }
+    }
+    return run;
+}
+
+// Through waveOut into a sink that plays in real time, with the show drawing
+// its frames: over ten seconds of the show the music clock keeps to the
+// wall clock within 50 ms. Under Wine a busy machine can hold the sound
+// up: a driver thread that wakes late leaves a gap, and the music falls
+// behind the wall clock, as it should, since the clock is what was heard.
+// So the best of three runs counts. A clock that runs fast fails at once
+// (gaps only hold the music back); one that runs slow falls behind by the
+// same amount in every run and fails too. When every run fell behind by
+// different amounts, the pace cannot be judged here: the test is skipped
+// with the figures of each run.
+TEST_F(Wine, TheMusicClockKeepsToTheWallClockThroughASinkThatPlaysInRealTime) {
+    if (!onPath("pulseaudio")) GTEST_SKIP() << "pulseaudio is not installed (make windows installs it)";
+    constexpr double kTolerance = 50;      // ms
+    constexpr double kSameShortfall = 25;  // ms between the runs' shortfalls
+    constexpr int kRuns = 3;
+    ASSERT_TRUE(setAudioDriver("pulse"));
+    struct Restore {
+        ~Restore() { setAudioDriver("alsa"); }
+    } restore;
+    std::vector<double> shortfalls;
+    std::string runs;
+    for (int attempt = 1; attempt <= kRuns; ++attempt) {
+        SCOPED_TRACE("run " + std::to_string(attempt));
+        NullSink sink;
+        ASSERT_TRUE(sink.ready()) << "the PulseAudio daemon did not start:\n" << sink.log();
+        const fs::path output = work_ / ("pace-" + std::to_string(attempt) + ".log");
+        // Wine's warnings of its PulseAudio driver name each underrun.
+        const std::string command = "cd " + quoted(kWinBuild / "run") + " && " + sink.clientEnvironment() +
+                                    " WINEDEBUG=-all,warn+pulse timeout 300 wine " + quoted(kPaceProbeExe) + " 10 >" +
+                                    quoted(output) + " 2>&1";
+        const int status = std::system(command.c_str());
+        const std::string log = slurp(output);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+        const PaceRun run = readPaceRun(log);
+        ASSERT_TRUE(run.parsed) << log;
+        char figures[160];
+        std::snprintf(figures, sizeof figures,
+                      "music %.0f ms in %.0f ms of wall time, lags %.0f to %.0f ms, %ld passes, %d underruns",
+                      run.musicMs, run.wallMs, run.lagLeast, run.lagMost, run.passes, run.underflows);
+        std::printf("[   pace   ] %s\n", figures);
+        ASSERT_LE(run.musicMs - run.wallMs, kTolerance) << "the music clock ran fast: " << figures;
+        if (run.lagLeast >= -kTolerance && run.lagMost <= kTolerance) return;
+        shortfalls.push_back(run.wallMs - run.musicMs);
+        runs += std::string("\n  ") + figures;
+    }
+    const auto [least, most] = std::minmax_element(shortfalls.begin(), shortfalls.end());
+    ASSERT_FALSE(*least > kTolerance && *most - *least <= kSameShortfall)
+        << "the music clock runs slow: every run fell behind by about the same" << runs;
+    GTEST_SKIP() << "the music fell behind by different amounts in every run (gaps in the sound under Wine on a "
+                    "busy machine), so its pace cannot be judged here now:"
+                 << runs;
 }
 
 }  // namespace

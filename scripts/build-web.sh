@@ -36,8 +36,9 @@ place "$objects/vrok.js" vrok.js
 place "$objects/vrok.wasm" vrok.wasm
 place "$linux/run/ridazu.rar" ridazu.rar
 place "$linux/run/zavora.xm" zavora.xm
-place platform/web/page/vrok-page.js vrok-page.js
-place platform/web/page/vrok-page.css vrok-page.css
+for file in vrok-page.js vrok-page.css vrok-audio.js vrok-audio-worklet.js; do
+  place "platform/web/page/$file" "$file"
+done
 # The page knows what it downloads and how big each file is, so that its
 # bar shows the bytes received against the whole, compressed or not.
 files=""

@@ -104,101 +104,6 @@
     return downloads;
   }
 
-  // ---- Sound: Web Audio, fed by the program one block at a time. ----
-
-  let audioContext = null;
-
-  // Made or resumed inside the click that starts a show: browsers let a page
-  // make sound only after such a gesture. The tune's timing is exact at
-  // 44100 Hz, so the context is asked for that rate.
-  function audioDevice() {
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return null;
-    if (!audioContext) {
-      try {
-        audioContext = new Context({ sampleRate: 44100, latencyHint: "playback" });
-      } catch (e) {
-        audioContext = new Context();
-      }
-    }
-    audioContext.resume();
-    return makeAudio(audioContext);
-  }
-
-  // The device the program's sound back end opens (Module.vrokAudio).
-  function makeAudio(context) {
-    const audio = {
-      module: null,
-      node: null,
-      playing: false,
-      handed: 0,
-      blocks: [], // {time, start, frames}: when each handed block sounds
-      open(rate, frames) {
-        if (audio.node) return context.sampleRate;
-        audio.node = context.createScriptProcessor(frames, 0, 2);
-        audio.node.onaudioprocess = fill;
-        audio.node.connect(context.destination);
-        return context.sampleRate;
-      },
-      play(on) {
-        audio.playing = on;
-        audio.handed = 0;
-        audio.blocks = [];
-      },
-      close() {
-        audio.playing = false;
-        if (audio.node) {
-          audio.node.onaudioprocess = null;
-          audio.node.disconnect();
-          audio.node = null;
-        }
-      },
-      // Frames heard of those handed since play(true): the output's own
-      // clock, latency included, placed in the block sounding then.
-      heardFrames() {
-        const now = outputTime(context);
-        let heard = 0;
-        for (const block of audio.blocks) {
-          if (block.time > now) break;
-          heard = block.start + Math.min(block.frames, Math.floor((now - block.time) * context.sampleRate));
-        }
-        return heard;
-      },
-    };
-
-    function fill(event) {
-      const left = event.outputBuffer.getChannelData(0);
-      const right = event.outputBuffer.getChannelData(1);
-      const frames = left.length;
-      const module = audio.module;
-      if (!audio.playing || !module || !module._vrokAudioRender) {
-        left.fill(0);
-        right.fill(0);
-        return;
-      }
-      const at = module._vrokAudioRender(frames) >> 1;
-      const pcm = module.HEAP16;
-      for (let i = 0; i < frames; ++i) {
-        left[i] = pcm[at + 2 * i] / 32768;
-        right[i] = pcm[at + 2 * i + 1] / 32768;
-      }
-      audio.blocks.push({ time: event.playbackTime, start: audio.handed, frames });
-      audio.handed += frames;
-      if (audio.blocks.length > 16) audio.blocks.shift();
-    }
-    return audio;
-  }
-
-  // The context time of the sample leaving the output now.
-  function outputTime(context) {
-    if (context.getOutputTimestamp) {
-      const stamp = context.getOutputTimestamp();
-      if (stamp.performanceTime > 0)
-        return stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
-    }
-    return context.currentTime - (context.outputLatency || 0) - (context.baseLatency || 0);
-  }
-
   // ---- Fullscreen: the stage, with the canvas scaled to fit. ----
 
   function setFullscreen(on) {
@@ -262,10 +167,14 @@
     },
   };
 
-  async function startRun(request, audio) {
+  // `audioReady` resolves to the show's sound device (vrok-audio.js), or
+  // null for a still or where there is no Web Audio.
+  async function startRun(request, audioReady) {
     let files;
+    let audio;
     try {
       files = await startDownloads();
+      audio = await audioReady;
     } catch (e) {
       return;
     }
@@ -352,7 +261,7 @@
     if (!current || current.request.still || !current.module._vrokMusicTime) return null;
     return {
       music: current.module._vrokMusicTime() >>> 0,
-      output: audioContext ? outputTime(audioContext) * 1000 : null,
+      output: window.VrokAudio.outputMs(),
     };
   };
 
@@ -371,7 +280,7 @@
   function treat() {
     const form = panel.elements;
     // The sound and fullscreen must be asked for inside the click itself.
-    const audio = audioDevice();
+    const audio = window.VrokAudio.device();
     if (form.fullscreen.checked) setFullscreen(true);
     panel.hidden = true;
     messageBox.hidden = true;

@@ -1,0 +1,212 @@
+// The show's sound device in the page: what the program's sound back end
+// (platform/web/WebAudio.cpp) opens as Module.vrokAudio. The program renders
+// 16-bit stereo blocks on the main thread (Module._vrokAudioRender); the
+// device plays them and says how many frames the listener has heard, by
+// the output's own clock, latency included.
+//
+// Two kinds, the same to the program:
+// - a worklet (vrok-audio-worklet.js) fed half a second ahead, so that a
+//   slow frame of the picture never starves the sound; where the browser
+//   offers AudioWorklet (a secure context: https or a local address);
+// - otherwise a script node, which asks the main thread for each block in
+//   turn.
+"use strict";
+
+window.VrokAudio = (function () {
+  const kAhead = 0.5; // seconds the worklet is fed ahead of what it plays
+  const kBlock = 2048; // frames the main thread renders at a time for it
+  const kReports = 64; // played reports kept
+
+  // The context time of the sample leaving the output now.
+  function outputTime(context) {
+    if (context.getOutputTimestamp) {
+      const stamp = context.getOutputTimestamp();
+      if (stamp.performanceTime > 0) return stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
+    }
+    return context.currentTime - (context.outputLatency || 0) - (context.baseLatency || 0);
+  }
+
+  // `frames` stereo frames from the program, as two float channels.
+  function render(module, frames) {
+    const left = new Float32Array(frames);
+    const right = new Float32Array(frames);
+    const at = module._vrokAudioRender(frames) >> 1;
+    const pcm = module.HEAP16;
+    for (let i = 0; i < frames; ++i) {
+      left[i] = pcm[at + 2 * i] / 32768;
+      right[i] = pcm[at + 2 * i + 1] / 32768;
+    }
+    return { left, right };
+  }
+
+  function workletDevice(context) {
+    let node = null;
+    let handed = 0; // frames handed since play(true)
+    let reports = []; // {frame, before, filled, frames}, oldest first
+    const device = {
+      module: null,
+      open() {
+        if (!node) {
+          node = new AudioWorkletNode(context, "vrok-feed", {
+            numberOfInputs: 0,
+            numberOfOutputs: 1,
+            outputChannelCount: [2],
+          });
+          node.port.onmessage = (event) => receive(event.data);
+          node.connect(context.destination);
+        }
+        return context.sampleRate;
+      },
+      play(on) {
+        handed = 0;
+        reports = [];
+        node.port.postMessage({ type: "play", on, low: Math.round((kAhead * context.sampleRate) / 2) });
+        if (on) feed(0);
+      },
+      close() {
+        if (!node) return;
+        node.port.onmessage = null;
+        node.port.postMessage({ type: "play", on: false, low: 0 });
+        node.disconnect();
+        node = null;
+      },
+      heardFrames() {
+        const now = outputTime(context) * context.sampleRate;
+        let heard = 0;
+        for (const report of reports) {
+          if (report.frame > now) break;
+          // Played on without a gap since the report, unless the report
+          // is of a gap (a gap is reported in the quantum it happens).
+          const since = Math.floor(now - report.frame);
+          heard = report.before + (report.filled < report.frames ? Math.min(since, report.filled) : since);
+        }
+        return Math.min(heard, handed);
+      },
+    };
+
+    function feed(queued) {
+      const module = device.module;
+      if (!node || !module || !module._vrokAudioRender) return;
+      const target = kAhead * context.sampleRate;
+      for (; queued < target; queued += kBlock) {
+        const block = render(module, kBlock);
+        node.port.postMessage({ type: "block", left: block.left, right: block.right }, [
+          block.left.buffer,
+          block.right.buffer,
+        ]);
+        handed += kBlock;
+      }
+    }
+
+    function receive(message) {
+      if (message.type === "need") {
+        feed(message.queued);
+      } else if (message.type === "played") {
+        reports.push(message);
+        if (reports.length > kReports) reports.shift();
+      }
+    }
+    return device;
+  }
+
+  function scriptDevice(context) {
+    let node = null;
+    let playing = false;
+    let handed = 0;
+    let blocks = []; // {time, start, frames}: when each handed block sounds
+    const device = {
+      module: null,
+      open(rate, frames) {
+        if (!node) {
+          node = context.createScriptProcessor(frames, 0, 2);
+          node.onaudioprocess = fill;
+          node.connect(context.destination);
+        }
+        return context.sampleRate;
+      },
+      play(on) {
+        playing = on;
+        handed = 0;
+        blocks = [];
+      },
+      close() {
+        playing = false;
+        if (!node) return;
+        node.onaudioprocess = null;
+        node.disconnect();
+        node = null;
+      },
+      heardFrames() {
+        const now = outputTime(context);
+        let heard = 0;
+        for (const block of blocks) {
+          if (block.time > now) break;
+          heard = block.start + Math.min(block.frames, Math.floor((now - block.time) * context.sampleRate));
+        }
+        return heard;
+      },
+    };
+
+    function fill(event) {
+      const left = event.outputBuffer.getChannelData(0);
+      const right = event.outputBuffer.getChannelData(1);
+      const frames = left.length;
+      const module = device.module;
+      // Events the main thread answers too late (after a long task, such as
+      // building the scenes) come in a burst with times already past: the
+      // show starts with the first block that will sound when it says.
+      const late = handed === 0 && event.playbackTime < context.currentTime;
+      if (!playing || late || !module || !module._vrokAudioRender) {
+        left.fill(0);
+        right.fill(0);
+        return;
+      }
+      const block = render(module, frames);
+      left.set(block.left);
+      right.set(block.right);
+      blocks.push({ time: event.playbackTime, start: handed, frames });
+      handed += frames;
+      if (blocks.length > 16) blocks.shift();
+    }
+    return device;
+  }
+
+  // The context: made or resumed inside the click that starts a show, as
+  // browsers require before a page makes sound. The tune's timing is exact
+  // at 44100 Hz, so the context is asked for that rate.
+  let context = null;
+  let workletLoaded = null;
+
+  function start() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return null;
+    if (!context) {
+      try {
+        context = new Context({ sampleRate: 44100, latencyHint: "playback" });
+      } catch (e) {
+        context = new Context();
+      }
+      workletLoaded = context.audioWorklet
+        ? context.audioWorklet.addModule("vrok-audio-worklet.js").then(
+            () => true,
+            () => false,
+          )
+        : Promise.resolve(false);
+    }
+    context.resume();
+    return context;
+  }
+
+  return {
+    // Starts the context in the click; resolves to a fresh device for one
+    // show (null without Web Audio).
+    async device() {
+      if (!start()) return null;
+      return (await workletLoaded) ? workletDevice(context) : scriptDevice(context);
+    },
+    // The output's clock in ms, for tests; null before any sound.
+    outputMs() {
+      return context ? outputTime(context) * 1000 : null;
+    },
+  };
+})();

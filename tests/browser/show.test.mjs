@@ -118,6 +118,25 @@ describe("the show", () => {
     await page.close();
   });
 
+  test("fullscreen: the panel's box, Alt+Enter and the page's button; Escape leaves it with the show", async () => {
+    const page = await openPage(browser, server.url);
+    const fullscreen = (on) =>
+      page.waitForFunction((wanted) => (document.fullscreenElement !== null) === wanted, { timeout: 10000 }, on);
+    await page.click("#treat"); // the box is checked by default
+    await fullscreen(true);
+    await page.keyboard.down("Alt");
+    await page.keyboard.press("Enter");
+    await page.keyboard.up("Alt");
+    await fullscreen(false);
+    await page.click("#fullscreen-toggle");
+    await fullscreen(true);
+    await page.keyboard.press("Escape");
+    await page.waitForSelector("#panel:not([hidden])", { timeout: 10000 });
+    await fullscreen(false);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
   test("Trick leaves without starting anything", async () => {
     const page = await openPage(browser, server.url);
     await page.click("#trick");

@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test windows web golden bench bench-export deb clean
+.PHONY: all deps configure build run test windows web golden bench bench-export bench-web deb clean
 
 all: build
 
@@ -42,6 +42,11 @@ web:
 
 bench: build
 	@scripts/bench.sh $(BUILD)
+
+# The web build in Chromium: the page's weight, its start-up, and each
+# scene's frame time beside the native renderer's.
+bench-web: build
+	@node tests/browser/bench.mjs
 
 bench-export: build
 	@scripts/bench-export.sh $(BUILD)

@@ -57,19 +57,37 @@ double median(std::vector<double> values) {
     return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// clang-format off
 const cli::Program kProgram = {
     "vrok-bench",
-    "usage: vrok-bench header | scenes WxH | startup | memory | soak N\n"
+    "usage: vrok-bench header | scenes WxH | startup | memory | soak N | frame-times\n"
     "       vrok-bench --help | --version\n"
     "The rows of `make bench`, each beside its floor, in the working directory\n"
     "that holds the show's files:\n"
-    "  header      the table's header\n"
-    "  scenes WxH  each scene's median frame time and its floor, 16x16 to 8192x8192\n"
-    "  startup     process start to the first frame, beside its floor\n"
-    "  memory      peak resident memory of a whole headless show, beside its floor\n"
-    "  soak N      the whole show N times over (1 to 1000), the memory after each\n"};
+    "  header       the table's header\n"
+    "  scenes WxH   each scene's median frame time and its floor, 16x16 to 8192x8192\n"
+    "  startup      process start to the first frame, beside its floor\n"
+    "  memory       peak resident memory of a whole headless show, beside its floor\n"
+    "  soak N       the whole show N times over (1 to 1000), the memory after each\n"
+    "  frame-times  the music times `scenes` draws, per scene, as JSON (the\n"
+    "               browser benchmark draws the same)\n"};
+// clang-format on
 
 int fail(const std::string& reason) { return cli::fail(kProgram, reason); }
+
+int printFrameTimes() {
+    std::printf("[");
+    for (const SceneSpan& span : kSceneSpans) {
+        std::uint32_t times[kFramesPerScene];
+        frameTimes(span, kFramesPerScene, times);
+        std::printf("%s\n  {\"name\": \"%s\", \"times\": [", &span == kSceneSpans ? "" : ",", span.name);
+        for (int i = 0; i < kFramesPerScene; ++i)
+            std::printf("%s%lu", i == 0 ? "" : ", ", static_cast<unsigned long>(times[i]));
+        std::printf("]}");
+    }
+    std::printf("\n]\n");
+    return 0;
+}
 
 int benchScenes(const std::string& size, int width, int height) {
     ShowRenderer show;
@@ -252,7 +270,7 @@ int main(int argc, char** argv) {
     const bool takesOne =
         command == "scenes" || command == "soak" || command == "startup-child" || command == "startup-floor-child";
     const bool takesNone = command == "header" || command == "startup" || command == "memory" ||
-                           command == "memory-child" || command == "memory-floor-child";
+                           command == "memory-child" || command == "memory-floor-child" || command == "frame-times";
     if (!takesOne && !takesNone) return cli::usageError(kProgram, "unknown command " + command);
     if (words.size() != (takesOne ? 2u : 1u))
         return cli::usageError(kProgram, words.size() > 2 || takesNone ? cli::unexpectedWord(words.back(), true)
@@ -262,6 +280,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "startup") return benchStartup();
+    if (command == "frame-times") return printFrameTimes();
     if (command == "memory") return benchMemory();
     if (command == "memory-child") return memoryChild();
     if (command == "memory-floor-child") return memoryFloorChild();

@@ -1,6 +1,7 @@
 // Texture objects, images, parameters, environments and coordinate
 // generation. ES takes no internal formats 3 and 4 and has no GL_CLAMP: the
-// formats become GL_RGB and GL_RGBA, and GL_CLAMP samples with edge
+// formats are kept as RGBA (an RGB texture with alpha 1), the environment
+// still following the format asked for, and GL_CLAMP samples with edge
 // clamping while the shader blends in the border (FixedFunctionShaders).
 // A texture of a size that is no power of two repeats in the shader, as
 // WebGL 1 samples it only with edge clamping.
@@ -89,9 +90,11 @@ bool isCombineDefault(GLenum pname, float value) {
 }
 
 // Rows of `width` texels of `from` components, `alignment`-aligned, made
-// tight rows of `to` components (alpha 255 when added).
-void convertRows(const std::uint8_t* source, GLsizei width, GLsizei height, int from, int to, int alignment,
+// tight rows of four components; alpha is 255 where there is none or
+// `opaque` drops it (an RGB internal format).
+void convertRows(const std::uint8_t* source, GLsizei width, GLsizei height, int from, bool opaque, int alignment,
                  std::vector<std::uint8_t>& out) {
+    constexpr int to = 4;
     const std::size_t rowBytes = static_cast<std::size_t>(width) * from;
     const std::size_t stride = (rowBytes + alignment - 1) / alignment * alignment;
     out.resize(static_cast<std::size_t>(width) * height * to);
@@ -102,7 +105,7 @@ void convertRows(const std::uint8_t* source, GLsizei width, GLsizei height, int 
             o[0] = row[0];
             o[1] = row[1];
             o[2] = row[2];
-            if (to == 4) o[3] = from == 4 ? row[3] : 255;
+            o[3] = from == 4 && !opaque ? row[3] : 255;
         }
     }
 }
@@ -260,11 +263,15 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
     TextureObject& t = textureObject(*c, unit.bound);
     unit.object = &t;
     bindForEdit(*c, t);
+    // ES keeps every texture as RGBA: software renderers sample four-byte
+    // texels fastest, and an RGB texture reads alpha 1 either way. The
+    // internal format (t.format) still decides what the environment does.
+    const GLenum stored = GL_RGBA;
     const void* data = pixels;
     int alignment = c->unpackAlignment;
-    if (pixels != nullptr && format != internal) {
+    if (pixels != nullptr && (format != stored || internal != stored)) {
         convertRows(static_cast<const std::uint8_t*>(pixels), width, height, format == GL_RGBA ? 4 : 3,
-                    internal == GL_RGBA ? 4 : 3, c->unpackAlignment, c->scratch);
+                    internal != GL_RGBA, c->unpackAlignment, c->scratch);
         data = c->scratch.data();
         alignment = 1;
     }
@@ -272,8 +279,7 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
         c->es.pixelStorei(GL_UNPACK_ALIGNMENT, alignment);
         c->sentUnpackAlignment = alignment;
     }
-    c->es.texImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, internal, GL_UNSIGNED_BYTE,
-                     data);
+    c->es.texImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(stored), width, height, 0, stored, GL_UNSIGNED_BYTE, data);
     t.width = width;
     t.height = height;
     t.format = internal;

@@ -4,7 +4,7 @@
 # source package of the version the Linux build uses. The result is kept in
 # a cache outside the clone (VROK_WEB_CACHE, by default
 # ~/.cache/vrok-web), keyed by that version, and rebuilt only when absent;
-# building takes a while (about ten minutes on two cores).
+# building takes a while (about seven minutes on two cores).
 # Prints the folder holding include/ and lib/ as its last line.
 #
 # The library is built with Emscripten's C++ exceptions (-fexceptions):
@@ -54,5 +54,5 @@ build() {
 }
 
 build_debian_source build-libopenmpt-web libopenmpt "$version" "$prefix" "for the browser" \
-  "this takes a while: about ten minutes on two cores" build
+  "this takes a while: about seven minutes on two cores" build
 echo "$prefix"

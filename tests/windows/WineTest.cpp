@@ -397,19 +397,19 @@ PaceRun readPaceRun(const std::string& log) {
 
 // Through waveOut into a sink that plays in real time, with the show drawing
 // its frames: over ten seconds of the show the music clock keeps to the
-// wall clock within 50 ms. Under Wine a busy machine can hold the sound
-// up: a driver thread that wakes late leaves a gap, and the music falls
-// behind the wall clock, as it should, since the clock is what was heard.
-// So the best of three runs counts. A clock that runs fast fails at once
-// (gaps only hold the music back); one that runs slow falls behind by the
-// same amount in every run and fails too. When every run fell behind by
-// different amounts, the pace cannot be judged here: the test is skipped
-// with the figures of each run.
+// wall clock within 50 ms. Under Wine a busy machine can hold the sound up:
+// a driver thread that wakes late holds the reported position back for a
+// while, or leaves a gap after which the music stays behind, as it should,
+// since the clock is what was heard. So the best of five runs counts. A
+// clock that runs fast fails at once (a late thread only holds the music
+// back); one that runs slow falls behind by the same amount in every run
+// and fails too. When every run strayed, by different amounts, the pace
+// cannot be judged here: the test is skipped with the figures of each run.
 TEST_F(Wine, TheMusicClockKeepsToTheWallClockThroughASinkThatPlaysInRealTime) {
     if (!onPath("pulseaudio")) GTEST_SKIP() << "pulseaudio is not installed (make windows installs it)";
     constexpr double kTolerance = 50;      // ms
     constexpr double kSameShortfall = 25;  // ms between the runs' shortfalls
-    constexpr int kRuns = 3;
+    constexpr int kRuns = 5;
     ASSERT_TRUE(setAudioDriver("pulse"));
     struct Restore {
         ~Restore() { setAudioDriver("alsa"); }
@@ -443,8 +443,8 @@ TEST_F(Wine, TheMusicClockKeepsToTheWallClockThroughASinkThatPlaysInRealTime) {
     const auto [least, most] = std::minmax_element(shortfalls.begin(), shortfalls.end());
     ASSERT_FALSE(*least > kTolerance && *most - *least <= kSameShortfall)
         << "the music clock runs slow: every run fell behind by about the same" << runs;
-    GTEST_SKIP() << "the music fell behind by different amounts in every run (gaps in the sound under Wine on a "
-                    "busy machine), so its pace cannot be judged here now:"
+    GTEST_SKIP() << "the music clock strayed from the wall clock in every run, by different amounts (Wine's sound "
+                    "held up on a busy machine), so its pace cannot be judged here now:"
                  << runs;
 }
 

@@ -40,6 +40,7 @@ bool loadEsFunctions(EsFunctions& t, EsLookup lookup) {
     ok &= load(t.disable, lookup, "glDisable");
     ok &= load(t.disableVertexAttribArray, lookup, "glDisableVertexAttribArray");
     ok &= load(t.drawArrays, lookup, "glDrawArrays");
+    ok &= load(t.drawElements, lookup, "glDrawElements");
     ok &= load(t.enable, lookup, "glEnable");
     ok &= load(t.enableVertexAttribArray, lookup, "glEnableVertexAttribArray");
     ok &= load(t.finish, lookup, "glFinish");

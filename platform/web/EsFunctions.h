@@ -36,6 +36,7 @@ struct EsFunctions {
     void (*disable)(GLenum cap);
     void (*disableVertexAttribArray)(GLuint index);
     void (*drawArrays)(GLenum mode, GLint first, GLsizei count);
+    void (*drawElements)(GLenum mode, GLsizei count, GLenum type, const void* indices);
     void (*enable)(GLenum cap);
     void (*enableVertexAttribArray)(GLuint index);
     void (*finish)();

@@ -62,6 +62,7 @@ UnitKey unitKey(const Context& c, int u) {
     k.genT = generationOf(unit.genT, unit.genModeT);
     k.wrapS = wrapOf(c, t, t.wrapS);
     k.wrapT = wrapOf(c, t, t.wrapT);
+    k.plainMatrix = isIdentity(unit.matrix);
     return k;
 }
 
@@ -227,8 +228,10 @@ void sendRasterState(Context& c) {
     c.sentValid = true;
 }
 
-void drawArrays(Context& c, GLenum mode, GLsizei count, GLuint buffer, std::intptr_t offset,
-                const VertexLayout& layout) {
+namespace {
+
+// Everything a draw needs but the call itself; false when nothing may be drawn.
+bool prepareDraw(Context& c, GLuint buffer, std::intptr_t offset, const VertexLayout& layout) {
     if (!c.keyValid) {
         const UnitKey units[kUnits] = {unitKey(c, 0), unitKey(c, 1)};
         c.key = packKey(units);
@@ -236,7 +239,10 @@ void drawArrays(Context& c, GLenum mode, GLsizei count, GLuint buffer, std::intp
     }
     Program* p = programFor(c, c.key);
     c.program = p;
-    if (!p->ok) return raise(c, GL_INVALID_OPERATION);
+    if (!p->ok) {
+        raise(c, GL_INVALID_OPERATION);
+        return false;
+    }
     if (c.sentProgram != p->esName) {
         c.es.useProgram(p->esName);
         c.sentProgram = p->esName;
@@ -260,7 +266,26 @@ void drawArrays(Context& c, GLenum mode, GLsizei count, GLuint buffer, std::intp
     }
     for (int u = 0; u < kUnits; ++u)
         if (unitOfKey(c.key, u).stage != Stage::off) sendTexture(c, u, *c.units[u].object);
+    return true;
+}
+
+}  // namespace
+
+void drawArrays(Context& c, GLenum mode, GLsizei count, GLuint buffer, std::intptr_t offset,
+                const VertexLayout& layout) {
+    if (!prepareDraw(c, buffer, offset, layout)) return;
     c.es.drawArrays(mode, 0, count);
+    ++c.stats.draws;
+}
+
+void drawElements(Context& c, GLenum mode, GLsizei count, GLuint indices, std::intptr_t first, GLuint buffer,
+                  std::intptr_t offset, const VertexLayout& layout) {
+    if (!prepareDraw(c, buffer, offset, layout)) return;
+    if (c.sentElementBuffer != indices) {
+        c.es.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+        c.sentElementBuffer = indices;
+    }
+    c.es.drawElements(mode, count, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(first));
     ++c.stats.draws;
 }
 

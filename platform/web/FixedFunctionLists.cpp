@@ -6,6 +6,7 @@
 #include "platform/web/FixedFunctionState.h"
 
 #include <cstring>
+#include <unordered_map>
 
 namespace fixedgl {
 
@@ -42,6 +43,37 @@ bool gatherPair(const std::vector<ListOp>& ops, std::size_t begin, std::size_t e
     return true;
 }
 
+// Triangles that use a vertex more than once (the corners two faces share,
+// the diagonal of a quad) are drawn by index: `distinct` receives each
+// vertex once, in the order first met, and `indices` the place of each
+// vertex of `order` among them. False when sharing saves nothing or the
+// vertices overflow 16-bit indices; the pair is then drawn as it stands.
+bool shareVertices(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& order,
+                   std::vector<Vertex>& distinct, std::vector<std::uint16_t>& indices) {
+    constexpr std::size_t kMostIndexed = 65536;
+    distinct.clear();
+    indices.clear();
+    std::unordered_map<std::uint64_t, std::vector<std::uint16_t>> seen;
+    for (std::uint32_t i : order) {
+        const Vertex& v = vertices[i];
+        // FNV-1a over the vertex's bytes: floats only, no padding.
+        std::uint64_t hash = 14695981039346656037ull;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&v);
+        for (std::size_t b = 0; b < sizeof v; ++b) hash = (hash ^ bytes[b]) * 1099511628211ull;
+        std::vector<std::uint16_t>& candidates = seen[hash];
+        std::size_t at = distinct.size();
+        for (std::uint16_t k : candidates)
+            if (std::memcmp(&distinct[k], &v, sizeof v) == 0) at = k;
+        if (at == distinct.size()) {
+            if (at == kMostIndexed) return false;
+            distinct.push_back(v);
+            candidates.push_back(static_cast<std::uint16_t>(at));
+        }
+        indices.push_back(static_cast<std::uint16_t>(at));
+    }
+    return distinct.size() < order.size();
+}
+
 std::size_t endOfPair(const std::vector<ListOp>& ops, std::size_t begin) {
     std::size_t end = begin + 1;
     while (end < ops.size() && ops[end].op != Op::end && ops[end].op != Op::begin) ++end;
@@ -51,7 +83,10 @@ std::size_t endOfPair(const std::vector<ListOp>& ops, std::size_t begin) {
 void compile(Context& c, DisplayList& list) {
     std::vector<ListOp> ops;
     std::vector<float> data;
-    std::vector<Vertex> vertices;
+    std::vector<std::uint16_t> indices;
+    std::vector<Vertex> vertices, distinct;
+    std::vector<std::uint16_t> drawIndices;
+    std::vector<std::uint32_t> inOrder;
     for (std::size_t i = 0; i < list.ops.size();) {
         if (list.ops[i].op != Op::begin) {
             ops.push_back(list.ops[i++]);
@@ -75,7 +110,16 @@ void compile(Context& c, DisplayList& list) {
         d.mode = esPrimitive(mode, vertices.size(), c.order);
         d.count = static_cast<GLsizei>(c.order.size());
         d.offset = static_cast<std::intptr_t>(data.size() * sizeof(float));
-        d.layout = packVertices(vertices.data(), c.order, data, sets);
+        if (d.mode == GL_TRIANGLES && shareVertices(vertices, c.order, distinct, drawIndices)) {
+            d.indexed = true;
+            d.first = static_cast<std::intptr_t>(indices.size() * sizeof(std::uint16_t));
+            indices.insert(indices.end(), drawIndices.begin(), drawIndices.end());
+            inOrder.resize(distinct.size());
+            for (std::uint32_t k = 0; k < inOrder.size(); ++k) inOrder[k] = k;
+            d.layout = packVertices(distinct.data(), inOrder, data, sets);
+        } else {
+            d.layout = packVertices(vertices.data(), c.order, data, sets);
+        }
         std::memcpy(d.sets, sets, sizeof d.sets);
         std::memcpy(d.after[0], last.color, sizeof d.after[0]);
         for (int u = 0; u < kUnits; ++u) std::memcpy(d.after[1 + u], last.texCoord[u], sizeof d.after[1 + u]);
@@ -86,6 +130,14 @@ void compile(Context& c, DisplayList& list) {
         i = end + 1;
     }
     list.ops.swap(ops);
+    if (!indices.empty()) {
+        c.es.genBuffers(1, &list.indices);
+        c.es.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, list.indices);
+        c.sentElementBuffer = list.indices;
+        c.es.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                        indices.data(), GL_STATIC_DRAW);
+        ++c.stats.bufferUploads;
+    }
     if (data.empty()) return;
     c.es.genBuffers(1, &list.buffer);
     c.es.bindBuffer(GL_ARRAY_BUFFER, list.buffer);
@@ -99,7 +151,11 @@ void replayDraw(Context& c, const DisplayList& list, const ListDraw& d) {
     if (d.sets[0]) doColor(c, d.after[0]);
     for (int u = 0; u < kUnits; ++u)
         if (d.sets[1 + u]) doTexCoord(c, GL_TEXTURE0 + u, d.after[1 + u]);
-    if (d.count > 0) drawArrays(c, d.mode, d.count, list.buffer, d.offset, d.layout);
+    if (d.count <= 0) return;
+    if (d.indexed)
+        drawElements(c, d.mode, d.count, list.indices, d.first, list.buffer, d.offset, d.layout);
+    else
+        drawArrays(c, d.mode, d.count, list.buffer, d.offset, d.layout);
 }
 
 void replay(Context& c, const DisplayList& list, const ListOp& op) {
@@ -145,6 +201,7 @@ void forgetBuffer(Context& c, GLuint buffer) {
     if (buffer == 0) return;
     c.es.deleteBuffers(1, &buffer);
     if (c.sentArrayBuffer == buffer) c.sentArrayBuffer = 0;
+    if (c.sentElementBuffer == buffer) c.sentElementBuffer = 0;
     for (AttributeBinding& a : c.attributes)
         if (a.buffer == buffer) {
             a.buffer = 0;
@@ -207,6 +264,7 @@ void glEndList() {
     auto found = c->lists.find(c->recordingName);
     if (found != c->lists.end()) {
         forgetBuffer(*c, found->second->buffer);
+        forgetBuffer(*c, found->second->indices);
         found->second = std::move(list);
     } else {
         c->lists.emplace(c->recordingName, std::move(list));
@@ -226,6 +284,7 @@ void glDeleteLists(GLuint list, GLsizei range) {
     for (auto it = c->lists.begin(); it != c->lists.end();) {
         if (it->first - list < last - list) {
             forgetBuffer(*c, it->second->buffer);
+            forgetBuffer(*c, it->second->indices);
             it = c->lists.erase(it);
         } else {
             ++it;

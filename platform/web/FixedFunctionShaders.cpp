@@ -4,13 +4,14 @@ namespace fixedgl {
 
 namespace {
 
-// Per unit: stage 4 bits, generation of s and t 2 bits each, wrap of s and t 2 bits each.
-constexpr int kUnitBits = 12;
+// Per unit: stage 4 bits, generation of s and t 2 bits each, wrap of s and
+// t 2 bits each, a plain texture matrix 1 bit.
+constexpr int kUnitBits = 13;
 
 std::uint32_t packUnit(const UnitKey& u) {
     return static_cast<std::uint32_t>(u.stage) | static_cast<std::uint32_t>(u.genS) << 4 |
            static_cast<std::uint32_t>(u.genT) << 6 | static_cast<std::uint32_t>(u.wrapS) << 8 |
-           static_cast<std::uint32_t>(u.wrapT) << 10;
+           static_cast<std::uint32_t>(u.wrapT) << 10 | static_cast<std::uint32_t>(u.plainMatrix) << 12;
 }
 
 std::string unitName(const char* prefix, int unit) { return prefix + std::to_string(unit); }
@@ -62,6 +63,7 @@ UnitKey unitOfKey(std::uint32_t key, int unit) {
     u.genT = static_cast<Generation>(bits >> 6 & 3);
     u.wrapS = static_cast<Wrap>(bits >> 8 & 3);
     u.wrapT = static_cast<Wrap>(bits >> 10 & 3);
+    u.plainMatrix = (bits >> 12 & 1) != 0;
     return u;
 }
 
@@ -103,11 +105,11 @@ std::string vertexShaderSource(std::uint32_t key) {
         const UnitKey k = unitOfKey(key, u);
         if (!usesTexCoord(k)) continue;
         const std::string tc = unitName("tc", u);
-        head += "attribute vec4 " + unitName("aTexCoord", u) + ";\nuniform mat4 " + unitName("uTextureMatrix", u) +
-                ";\nvarying vec3 " + unitName("vTexCoord", u) + ";\n";
+        head += "attribute vec4 " + unitName("aTexCoord", u) + ";\nvarying vec3 " + unitName("vTexCoord", u) + ";\n";
+        if (!k.plainMatrix) head += "uniform mat4 " + unitName("uTextureMatrix", u) + ";\n";
         body += "    vec4 " + tc + " = " + unitName("aTexCoord", u) + ";\n";
         body += generated(k.genS, tc, "x") + generated(k.genT, tc, "y");
-        body += "    " + tc + " = " + unitName("uTextureMatrix", u) + " * " + tc + ";\n";
+        if (!k.plainMatrix) body += "    " + tc + " = " + unitName("uTextureMatrix", u) + " * " + tc + ";\n";
         // s, t and q: the lookup divides by q per fragment, as GL does.
         body += "    " + unitName("vTexCoord", u) + " = " + tc + ".xyw;\n";
     }

@@ -39,6 +39,9 @@ struct UnitKey {
     Generation genT = Generation::off;
     Wrap wrapS = Wrap::sampler;
     Wrap wrapT = Wrap::sampler;
+    // The unit's texture matrix is the identity: the coordinates pass as
+    // they are (multiplying by it would give the same numbers).
+    bool plainMatrix = false;
 };
 
 std::uint32_t packKey(const UnitKey (&units)[kKeyUnits]);

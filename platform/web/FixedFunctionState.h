@@ -139,6 +139,10 @@ struct ListDraw {
     GLenum mode = GL_TRIANGLES;
     GLsizei count = 0;
     std::intptr_t offset = 0;  // byte offset of its first vertex
+    // Triangles are drawn by index, each distinct vertex once in the
+    // buffer: `count` indices from byte `first` of the list's index buffer.
+    bool indexed = false;
+    std::intptr_t first = 0;
     VertexLayout layout;
     bool sets[kVaryings] = {false, false, false};
     float after[kVaryings][4] = {};
@@ -149,6 +153,7 @@ struct DisplayList {
     std::vector<ListDraw> draws;
     std::vector<float> matrices;
     GLuint buffer = 0;
+    GLuint indices = 0;  // GL_ELEMENT_ARRAY_BUFFER of the indexed draws
 };
 
 struct AttributeBinding {
@@ -223,6 +228,7 @@ struct Context {
     GLuint sentTexture[kUnits] = {0, 0};
     bool sentTextureValid[kUnits] = {false, false};
     GLuint sentArrayBuffer = 0;
+    GLuint sentElementBuffer = 0;
     AttributeBinding attributes[kAttributes];
 
     std::vector<std::uint8_t> scratch;
@@ -286,6 +292,9 @@ void sendTexture(Context& c, int unit, TextureObject& texture);
 void sendRasterState(Context& c);
 void drawArrays(Context& c, GLenum mode, GLsizei count, GLuint buffer, std::intptr_t offset,
                 const VertexLayout& layout);
+// The same for `count` 16-bit indices from byte `first` of `indices`.
+void drawElements(Context& c, GLenum mode, GLsizei count, GLuint indices, std::intptr_t first, GLuint buffer,
+                  std::intptr_t offset, const VertexLayout& layout);
 
 // The ES primitive for a GL one, with GL_QUADS expanded to triangles:
 // `expanded` receives the index of each vertex to draw, in order.

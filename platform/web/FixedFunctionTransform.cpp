@@ -20,7 +20,10 @@ void matrixChanged(Context& c) {
     const unsigned version = c.nextVersion++;
     switch (c.matrixMode) {
         case GL_PROJECTION: c.projectionVersion = version; break;
-        case GL_TEXTURE: c.units[c.activeUnit].matrixVersion = version; break;
+        case GL_TEXTURE:
+            c.units[c.activeUnit].matrixVersion = version;
+            invalidateKey(c);  // the variant depends on whether it is the identity
+            break;
         default: c.modelViewVersion = version; break;
     }
 }

@@ -128,6 +128,9 @@ describe("the show", () => {
     await page.keyboard.press("Enter");
     await page.keyboard.up("Alt");
     await fullscreen(false);
+    // The window is still leaving fullscreen for a moment after the
+    // document says so, and a request meanwhile is refused.
+    await sleep(500);
     await page.click("#fullscreen-toggle");
     await fullscreen(true);
     await page.keyboard.press("Escape");

@@ -402,13 +402,12 @@ PaceRun readPaceRun(const std::string& log) {
 // while, or leaves a gap after which the music stays behind, as it should,
 // since the clock is what was heard. So the best of five runs counts. A
 // clock that runs fast fails at once (a late thread only holds the music
-// back); one that runs slow falls behind by the same amount in every run
-// and fails too. When every run strayed, by different amounts, the pace
-// cannot be judged here: the test is skipped with the figures of each run.
+// back); one that runs slow ends every run behind the wall clock, and fails
+// too. A run that strayed on the way but ended in step kept the pace over
+// the ten seconds: that passes, with the figures of each run printed.
 TEST_F(Wine, TheMusicClockKeepsToTheWallClockThroughASinkThatPlaysInRealTime) {
     if (!onPath("pulseaudio")) GTEST_SKIP() << "pulseaudio is not installed (make windows installs it)";
-    constexpr double kTolerance = 50;      // ms
-    constexpr double kSameShortfall = 25;  // ms between the runs' shortfalls
+    constexpr double kTolerance = 50;  // ms
     constexpr int kRuns = 5;
     ASSERT_TRUE(setAudioDriver("pulse"));
     struct Restore {
@@ -440,12 +439,14 @@ TEST_F(Wine, TheMusicClockKeepsToTheWallClockThroughASinkThatPlaysInRealTime) {
         shortfalls.push_back(run.wallMs - run.musicMs);
         runs += std::string("\n  ") + figures;
     }
-    const auto [least, most] = std::minmax_element(shortfalls.begin(), shortfalls.end());
-    ASSERT_FALSE(*least > kTolerance && *most - *least <= kSameShortfall)
-        << "the music clock runs slow: every run fell behind by about the same" << runs;
-    GTEST_SKIP() << "the music clock strayed from the wall clock in every run, by different amounts (Wine's sound "
-                    "held up on a busy machine), so its pace cannot be judged here now:"
-                 << runs;
+    const double least = *std::min_element(shortfalls.begin(), shortfalls.end());
+    ASSERT_LE(least, kTolerance) << "the music clock ended every run behind the wall clock, by " << least
+                                 << " ms at the least: it runs slow, or this machine is too busy for Wine to play "
+                                    "in real time:"
+                                 << runs;
+    std::printf("[   pace   ] every run strayed on the way (Wine's sound held up on a busy machine), and one ended "
+                "in step:%s\n",
+                runs.c_str());
 }
 
 }  // namespace

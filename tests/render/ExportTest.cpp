@@ -219,6 +219,18 @@ TEST_F(Export, FramesFolderHoldsTheStillsOfTheFrameTimes) {
     EXPECT_FALSE(fs::exists(dir / "frames" / "000005.png"));
 }
 
+TEST_F(Export, SupersampledFramesAreTheSupersampledStills) {
+    const std::string size = " --size 40x30 --supersample 2";
+    ASSERT_EQ(run("--frames " + quoted(dir / "frames") + " --from 62950 --to 63050 --fps 20" + size).status, 0);
+    ASSERT_EQ(run("--time 62950 --time 63000 --out " + quoted(dir / "stills") + size).status, 0);
+    EXPECT_EQ(slurp(dir / "frames" / "000000.png"), slurp(dir / "stills" / "062950.png"));
+    EXPECT_EQ(slurp(dir / "frames" / "000001.png"), slurp(dir / "stills" / "063000.png"));
+    Image frame;
+    ASSERT_TRUE(readPng((dir / "frames" / "000001.png").string(), frame));
+    EXPECT_EQ(frame.width, 40);
+    EXPECT_EQ(frame.height, 30);
+}
+
 TEST_F(Export, FailuresAreOneLineAndLeaveNoFile) {
     fs::create_directories(dir / "out");
     const std::string target = quoted(dir / "out" / "show.mp4");

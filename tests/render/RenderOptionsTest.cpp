@@ -39,6 +39,25 @@ TEST(RenderOptions, OneTimeWritesOneFile) {
     EXPECT_EQ(framePath(options, 1), "x.png");
 }
 
+TEST(RenderOptions, SupersamplingTakesOneToFourForStillsAndExports) {
+    const struct {
+        std::vector<const char*> args;
+        int supersample;
+    } cases[] = {
+        {{"--time", "5"}, 1},
+        {{"--time", "5", "--supersample", "4"}, 4},
+        {{"--video", "a.mp4", "--supersample", "2"}, 2},
+        {{"--frames", "f", "--supersample", "3"}, 3},
+        {{"--null", "--supersample", "1"}, 1},
+    };
+    for (const auto& c : cases) {
+        RenderOptions options;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, options, error)) << c.args[0] << ": " << error;
+        EXPECT_EQ(options.supersample, c.supersample) << c.args[0];
+    }
+}
+
 // The last frame the show draws is at 121999 ms; "--" ends the options, and
 // a file whose name starts with '-' is reached through ./.
 TEST(RenderOptions, TakesTheShowsLastFrameAndDashedNamesThroughDotSlash) {
@@ -106,6 +125,10 @@ TEST(RenderOptions, RefusesWhatItCannotUse) {
         {"--time", "1", "--size", "640"},
         {"--time", "1", "--size", "640x480x2"},
         {"--time", "1", "--size", "9000x10"},
+        {"--time", "1", "--supersample", "0"},
+        {"--time", "1", "--supersample", "5"},
+        {"--time", "1", "--supersample", "two"},
+        {"--time", "1", "--supersample"},
         {"--time", "1", "--frobnicate", "2"},
         {"--time"},
         // Past the show's last frame, and numbers that once wrapped to one inside it.

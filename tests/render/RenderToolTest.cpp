@@ -67,6 +67,57 @@ TEST_F(RenderTool, OneTimeGoesToOneFileAndTheTopRowComesFirst) {
     EXPECT_EQ(image.pixel(32, 40)[0], testarchive::kTitle.r);
 }
 
+// Supersampled, a still is the mean of each block of the same still drawn
+// N times larger: the same projection and aspect, reduced exactly.
+TEST_F(RenderTool, ASupersampledStillIsTheMeanOfTheStillDrawnLarger) {
+    const int width = 48, height = 36;
+    for (const int n : {2, 3}) {
+        SCOPED_TRACE("supersample " + std::to_string(n));
+        const std::string times = " --time 3500 --time 18000 --time 40300 --time 63500 ";
+        const std::string large = std::to_string(width * n) + "x" + std::to_string(height * n);
+        const std::string small = std::to_string(width) + "x" + std::to_string(height);
+        ASSERT_EQ(render(showDir() + times + "--size " + large + " --out \"" + (dir / "large").string() + "\"").status,
+                  0);
+        ASSERT_EQ(render(showDir() + times + "--size " + small + " --supersample " + std::to_string(n) + " --out \"" +
+                         (dir / "small").string() + "\"")
+                      .status,
+                  0);
+        for (const char* name : {"003500.png", "018000.png", "040300.png", "063500.png"}) {
+            Image big, reduced;
+            ASSERT_TRUE(readPng((dir / "large" / name).string(), big)) << name;
+            ASSERT_TRUE(readPng((dir / "small" / name).string(), reduced)) << name;
+            ASSERT_EQ(reduced.width, width);
+            ASSERT_EQ(reduced.height, height);
+            int differing = 0;
+            bool varied = false;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    for (int c = 0; c < 3; ++c) {
+                        int sum = 0;
+                        for (int dy = 0; dy < n; ++dy)
+                            for (int dx = 0; dx < n; ++dx) sum += big.pixel(x * n + dx, y * n + dy)[c];
+                        differing += reduced.pixel(x, y)[c] != (sum + n * n / 2) / (n * n);
+                        varied = varied || reduced.pixel(x, y)[c] != reduced.pixel(0, 0)[c];
+                    }
+            EXPECT_EQ(differing, 0) << name;
+            EXPECT_TRUE(varied) << name << " is one flat colour: nothing compared";
+        }
+    }
+}
+
+// A framebuffer larger than the GL draws is refused with one line, after
+// the start-up and before any frame.
+TEST_F(RenderTool, ASupersampledSizeBeyondTheGlIsOneLine) {
+    const fs::path out = dir / "huge.png";
+    const Outcome outcome =
+        render(showDir() + " --time 1000 --size 8192x8192 --supersample 4 --out \"" + out.string() + "\"");
+    EXPECT_EQ(outcome.status, 1);
+    ASSERT_EQ(outcome.errorLines.size(), 1u);
+    EXPECT_EQ(outcome.errorLines[0].find("vrok-render: cannot draw 8192x8192 supersampled 4 times (32768x32768): "), 0u)
+        << outcome.errorLines[0];
+    EXPECT_FALSE(fs::exists(out));
+}
+
 TEST_F(RenderTool, FailuresAreOneLineAndNonZero) {
     fs::remove(dir / "show" / "ridazu.rar");
     const Outcome missing = render(showDir() + " --time 1 --out \"" + (dir / "x.png").string() + "\"");

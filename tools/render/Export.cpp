@@ -165,7 +165,7 @@ int interrupted(const ExportPlan& plan, std::int64_t written, std::int64_t total
 
 }  // namespace
 
-int exportShow(const ExportPlan& plan, int width, int height) {
+int exportShow(const ExportPlan& plan, int width, int height, int supersample) {
     catchStopSignals();
     std::string error;
     if (plan.kind == ExportPlan::Kind::frames && !readyFramesFolder(plan.target, plan.force, error))
@@ -175,7 +175,7 @@ int exportShow(const ExportPlan& plan, int width, int height) {
         return stopSignal != 0 ? interrupted(plan, 0, 0) : fail(error);
 
     ShowRenderer show;
-    if (!show.start(width, height, error)) return error.empty() ? 1 : fail(error);
+    if (!show.start(width, height, supersample, error)) return error.empty() ? 1 : fail(error);
     const Consumer consumer = plan.kind == ExportPlan::Kind::video    ? video.consumer()
                               : plan.kind == ExportPlan::Kind::frames ? framesConsumer(plan, width, height)
                                                                       : nullConsumer();

@@ -9,4 +9,5 @@
 // code. Every failure, and an interruption by SIGTERM, SIGINT or SIGHUP, is
 // one line on stderr and leaves no file under the asked name (frames already
 // written stay).
-int exportShow(const ExportPlan& plan, int width, int height);
+// Each frame is drawn `supersample` times the size on each axis (ShowRenderer.h).
+int exportShow(const ExportPlan& plan, int width, int height, int supersample = 1);

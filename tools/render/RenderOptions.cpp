@@ -2,6 +2,7 @@
 
 #include "tools/cli/CommandLine.h"
 #include "tools/cli/Numbers.h"
+#include "tools/render/Supersample.h"
 
 #include <cstdio>
 
@@ -11,7 +12,7 @@ const char* const kRenderUsage =
     "       vrok-render --video OUT.mp4 | --frames DIR [--force] | --null\n"
     "                   [--fps N] [--from MS] [--to MS] [COMMON]\n"
     "       vrok-render --help | --version\n"
-    "COMMON: [--size WxH] [--dir DIR] [--archive FILE]\n"
+    "COMMON: [--size WxH] [--supersample N] [--dir DIR] [--archive FILE]\n"
     "Runs the show's start-up on the headless back end, then one pass of the\n"
     "main loop for each music time, exactly as the show draws it.\n"
     "Stills: each --time gives one PNG of the finished back buffer. Times are\n"
@@ -32,6 +33,9 @@ const char* const kRenderUsage =
     "  --from MS --to MS   the stretch of the show, 0 to 122000 (the default)\n"
     "Common:\n"
     "  --size WxH          window size in pixels (default 640x480; even for video)\n"
+    "  --supersample N     draw each frame at N times the size on each axis, 1 to 4\n"
+    "                      (default 1), and give the mean of each N x N block:\n"
+    "                      smooth edges, the same picture otherwise\n"
     "  --dir DIR           working directory holding ridazu.rar and zavora.xm\n"
     "  --archive FILE      asset archive to read instead of ridazu.rar\n"
     "  --help              print this and exit\n"
@@ -101,8 +105,8 @@ bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& option
             continue;
         }
         const bool known = flag == "--time" || flag == "--video" || flag == "--frames" || flag == "--fps" ||
-                           flag == "--from" || flag == "--to" || flag == "--size" || flag == "--out" ||
-                           flag == "--dir" || flag == "--archive" || flag == "--renderer-file";
+                           flag == "--from" || flag == "--to" || flag == "--size" || flag == "--supersample" ||
+                           flag == "--out" || flag == "--dir" || flag == "--archive" || flag == "--renderer-file";
         if (!known) {
             error = cli::unexpectedWord(flag);
             return false;
@@ -142,6 +146,11 @@ bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& option
             }
             options.width = size.width;
             options.height = size.height;
+        } else if (flag == "--supersample") {
+            if (!cli::parseNumber(value, 1, kMaxSupersample, options.supersample)) {
+                error = std::string("bad --supersample (1 to 4): ") + value;
+                return false;
+            }
         } else if (!cli::checkFileValue(flag, value, error)) {
             return false;
         } else if (flag == "--video") {

@@ -21,6 +21,7 @@ struct RenderOptions {
 
     int width = 640;
     int height = 480;
+    int supersample = 1;       // each frame drawn at N times the size on each axis, then reduced
     std::string out;           // stills: a file for one time, a directory for several
     std::string dir;           // working directory of the show; empty: the current one
     std::string archive;       // asset archive; empty: the show's own name in the working directory

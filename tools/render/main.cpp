@@ -66,7 +66,8 @@ bool writeRendererFile(const std::string& path, std::string& error) {
 int renderStills(const RenderOptions& options) {
     ShowRenderer show;
     std::string error;
-    if (!show.start(options.width, options.height, error)) return error.empty() ? 1 : fail(error);
+    if (!show.start(options.width, options.height, options.supersample, error))
+        return error.empty() ? 1 : fail(error);
     if (!options.rendererFile.empty() && !writeRendererFile(options.rendererFile, error)) return fail(error);
     for (const std::uint32_t t : options.times) {
         show.pass(t);
@@ -85,7 +86,7 @@ int renderExport(const RenderOptions& options) {
     plan.fps = options.fps;
     plan.from = options.from;
     plan.to = options.to;
-    return exportShow(plan, options.width, options.height);
+    return exportShow(plan, options.width, options.height, options.supersample);
 }
 
 }  // namespace

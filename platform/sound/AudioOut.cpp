@@ -29,11 +29,7 @@ void setSource(void* source, RenderFn render, Playhead* head, std::uint64_t star
     device.source = source;
     device.render = render;
     device.head = head;
-    if (head) {
-        *head = Playhead{};
-        head->startFrames = startFrames;
-        head->heardMs = static_cast<std::uint32_t>(startFrames * 1000 / static_cast<std::uint64_t>(device.rate));
-    }
+    if (head) *head = playheadFrom(startFrames, device.rate);
     if (source) device.rendered = 0;
     SDL_UnlockAudioDevice(device.id);
 }
@@ -126,9 +122,29 @@ std::uint32_t heardMs(Playhead& head) {
     const std::uint64_t perSecond = SDL_GetPerformanceFrequency();
     const auto rate = static_cast<std::uint64_t>(device.rate);
     const std::uint64_t elapsed = ticks / perSecond * rate + ticks % perSecond * rate / perSecond;
-    const std::uint64_t ms = (head.startFrames + heardFrames(handed, device.bufferFrames, elapsed)) * 1000 / rate;
-    if (ms > head.heardMs) head.heardMs = static_cast<std::uint32_t>(ms);
-    return head.heardMs;
+    return noteHeard(head, heardFrames(handed, device.bufferFrames, elapsed), device.rate);
+}
+
+std::uint64_t heardOutputFrames(Playhead& head) {
+    if (device.id == 0) return 0;
+    SDL_LockAudioDevice(device.id);
+    const std::uint64_t handed = head.handedFrames;
+    const std::uint64_t handedAt = head.handedAt;
+    SDL_UnlockAudioDevice(device.id);
+    if (handed == 0) return 0;
+    const std::uint64_t ticks = SDL_GetPerformanceCounter() - handedAt;
+    const std::uint64_t perSecond = SDL_GetPerformanceFrequency();
+    const auto rate = static_cast<std::uint64_t>(device.rate);
+    const std::uint64_t elapsed = ticks / perSecond * rate + ticks % perSecond * rate / perSecond;
+    return heardFrames(handed, device.bufferFrames, elapsed);
+}
+
+void lockDevice() {
+    if (device.id != 0) SDL_LockAudioDevice(device.id);
+}
+
+void unlockDevice() {
+    if (device.id != 0) SDL_UnlockAudioDevice(device.id);
 }
 
 std::uint64_t renderedFrames() {

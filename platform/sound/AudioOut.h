@@ -25,6 +25,22 @@ struct Playhead {
     std::uint32_t heardMs = 0;       // the last position reported; never goes back
 };
 
+// A fresh playhead for a source whose time counts from `startFrames`.
+inline Playhead playheadFrom(std::uint64_t startFrames, int rate) {
+    Playhead head;
+    head.startFrames = startFrames;
+    head.heardMs = static_cast<std::uint32_t>(startFrames * 1000 / static_cast<std::uint64_t>(rate));
+    return head;
+}
+
+// Moves `head` on to `heard` frames of its source heard, never back, and
+// returns its position in milliseconds.
+inline std::uint32_t noteHeard(Playhead& head, std::uint64_t heard, int rate) {
+    const std::uint64_t ms = (head.startFrames + heard) * 1000 / static_cast<std::uint64_t>(rate);
+    if (ms > head.heardMs) head.heardMs = static_cast<std::uint32_t>(ms);
+    return head.heardMs;
+}
+
 // Frames heard `elapsed` frames of wall time after a hand-over that brought
 // the count to `handed`, when the device buffer holds `queued` frames: the
 // block just handed starts sounding then and is heard in real time, so the
@@ -59,6 +75,13 @@ void stopSource(const void* source);
 
 // Milliseconds of `head` heard so far; 0 before the first block.
 std::uint32_t heardMs(Playhead& head);
+
+// For a song a viewer controls (SDL device only): the output frames of
+// `head` heard so far, counted from its start, and the device's lock, held
+// while the main thread touches what the audio thread reads.
+std::uint64_t heardOutputFrames(Playhead& head);
+void lockDevice();
+void unlockDevice();
 
 // Frames the last source started wrote itself, without the silence after
 // its end.

@@ -184,11 +184,7 @@ bool startSource(void* source, RenderFn render, Playhead* head, std::uint64_t st
     device.render = render;
     device.head = head;
     device.rendered = 0;
-    if (head) {
-        *head = Playhead{};
-        head->startFrames = startFrames;
-        head->heardMs = static_cast<std::uint32_t>(startFrames * 1000 / static_cast<std::uint64_t>(device.rate));
-    }
+    if (head) *head = playheadFrom(startFrames, device.rate);
     device.playing = true;
     feed();
     LeaveCriticalSection(&device.lock);
@@ -213,10 +209,7 @@ std::uint32_t heardMs(Playhead& head) {
     const std::uint64_t played = current ? playedFrames() : 0;
     LeaveCriticalSection(&device.lock);
     if (!current || handed == 0) return head.heardMs;
-    const auto rate = static_cast<std::uint64_t>(device.rate);
-    const std::uint64_t ms = (head.startFrames + (played < handed ? played : handed)) * 1000 / rate;
-    if (ms > head.heardMs) head.heardMs = static_cast<std::uint32_t>(ms);
-    return head.heardMs;
+    return noteHeard(head, played < handed ? played : handed, device.rate);
 }
 
 std::uint64_t renderedFrames() {

@@ -63,11 +63,7 @@ void setSource(void* source, RenderFn render, Playhead* head, std::uint64_t star
     device.source = source;
     device.render = render;
     device.head = head;
-    if (head) {
-        *head = Playhead{};
-        head->startFrames = startFrames;
-        head->heardMs = static_cast<std::uint32_t>(startFrames * 1000 / static_cast<std::uint64_t>(device.rate));
-    }
+    if (head) *head = playheadFrom(startFrames, device.rate);
     if (source) device.rendered = 0;
 }
 
@@ -129,9 +125,7 @@ std::uint32_t heardMs(Playhead& head) {
     if (!device.open || head.handedFrames == 0) return head.heardMs;
     auto heard = static_cast<std::uint64_t>(pageAudioHeardFrames());
     if (heard > head.handedFrames) heard = head.handedFrames;
-    const std::uint64_t ms = (head.startFrames + heard) * 1000 / static_cast<std::uint64_t>(device.rate);
-    if (ms > head.heardMs) head.heardMs = static_cast<std::uint32_t>(ms);
-    return head.heardMs;
+    return noteHeard(head, heard, device.rate);
 }
 
 std::uint64_t renderedFrames() { return device.rendered; }

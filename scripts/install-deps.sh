@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   libgl-dev libegl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
-  libsdl2-dev libgtk-3-dev libopenmpt-dev libmpg123-dev libunarr-dev
+  libsdl2-dev libgtk-3-dev libopenmpt-dev libmpg123-dev libunarr-dev libebur128-dev
   zlib1g-dev libpng-dev libfreetype-dev fontconfig fonts-dejavu-core fonts-urw-base35
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   libgtest-dev libgmock-dev xvfb xauth xdotool

@@ -2,8 +2,10 @@
 
 #include "tools/content/tune/Synth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 namespace content {
 namespace {
@@ -168,7 +170,9 @@ xm::Instrument pad() {
         float sum = 0.0f;
         for (int k = 0; k < 5; ++k) sum += saw.at(t * freqs[k] + 0.21 * k);
         const float shimmer = 1.0f + 0.06f * static_cast<float>(std::sin(kTwoPi * 1.5 * t));
-        return lp2.process(lp.process(sum * shimmer, 1900.0, 0.7), 2600.0, 0.6);
+        // Gently saturated: the rare peaks where the five line up are
+        // rounded off, so the pad is fuller at the same peak level.
+        return std::tanh(0.5f * lp2.process(lp.process(sum * shimmer, 1900.0, 0.7), 2600.0, 0.6));
     });
     return looped("pad", s, rate, 130.0, static_cast<std::size_t>(loopStart), {{0, 0}, {14, 64}, {50, 0}}, 1);
 }
@@ -196,7 +200,9 @@ xm::Instrument lead() {
     Signal s = render(rate, static_cast<double>(length) / rate, [&](double t, int) {
         const float raw =
             0.45f * saw.at(t * 441.0) + 0.35f * saw.at(t * 443.0 + 0.3) + 0.2f * square.at(t * 441.0 + 0.6);
-        return lp.process(raw, 2600.0, 0.9);
+        // Driven: the beat of the two saws no longer sets the peak, so the
+        // lead is denser at the same peak level.
+        return std::tanh(2.0f * lp.process(raw, 2600.0, 0.9));
     });
     xm::Instrument ins =
         looped("lead", s, rate, 441.0, static_cast<std::size_t>(loopStart), {{0, 0}, {1, 64}, {8, 50}, {22, 0}}, 2);
@@ -249,6 +255,23 @@ void tuneSample(xm::Sample& sample, int rate, double fundamental) {
     const double whole = std::floor(semitones + 0.5);
     sample.relativeNote = static_cast<std::int8_t>(whole);
     sample.finetune = static_cast<std::int8_t>(std::lround((semitones - whole) * 128.0));
+}
+
+double mixLevel(std::uint8_t instrument) {
+    // By instrument number: kick, snare, clap, closed and open hats, crash,
+    // bass, pad, pluck, lead, bell, riser, boom.
+    static const double levels[] = {0.85, 1.3, 1.1, 1.6, 1.3, 1.3, 1.14, 1.4, 1.6, 1.07, 1.6, 1.2, 1.2};
+    return instrument >= 1 && instrument <= std::size(levels) ? levels[instrument - 1] : 1.0;
+}
+
+void applyMixLevels(xm::Module& module) {
+    for (xm::Pattern& pattern : module.patterns) {
+        for (xm::Cell& cell : pattern.cells) {
+            if (cell.instrument == 0 || cell.volume < 0x10 || cell.volume > 0x50) continue;
+            const long volume = std::lround((cell.volume - 0x10) * mixLevel(cell.instrument));
+            cell.volume = static_cast<std::uint8_t>(0x10 + std::min(volume, 64L));
+        }
+    }
 }
 
 std::vector<xm::Instrument> makeInstruments() {

@@ -143,6 +143,7 @@ xm::Module composeSong() {
     greetings(m, p);
     ending(m, p);
     balanceTempo(m, kChSnare);
+    applyMixLevels(m);
     return m;
 }
 

@@ -11,7 +11,7 @@ packages=(
   libgl-dev libegl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev libgtk-3-dev libopenmpt-dev libmpg123-dev libunarr-dev libebur128-dev
   zlib1g-dev libpng-dev libfreetype-dev fontconfig fonts-dejavu-core fonts-urw-base35
-  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libgtest-dev libgmock-dev xvfb xauth xdotool
   dpkg-dev debhelper lintian fakeroot
 )

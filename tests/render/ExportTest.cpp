@@ -21,6 +21,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -54,6 +56,41 @@ xm::Module eventTune() {
     instrument.samples.push_back(square);
     module.instruments.push_back(instrument);
     return module;
+}
+
+// Clicks over the whole show: a short loud note on each of these music
+// times (each on a row: 120 ms a row), silence between.
+constexpr std::uint32_t kClickMs[] = {1200, 60000, 120960};
+
+xm::Module clickTune() {
+    xm::Module module = eventTune();
+    module.name = "clicks";
+    module.patterns.clear();
+    module.order.clear();
+    const int rows = 64;
+    for (int p = 0; p < 16; ++p) {
+        module.addPattern(rows);
+        module.order.push_back(static_cast<std::uint8_t>(p));
+    }
+    for (const std::uint32_t ms : kClickMs) {
+        const int row = static_cast<int>(ms / 120);
+        xm::Pattern& pattern = module.patterns[static_cast<std::size_t>(row / rows)];
+        xm::Cell& note = pattern.at(row % rows, 0, module.channels);
+        note.note = xm::noteNumber(4, 0);
+        note.instrument = 1;
+        pattern.at(row % rows + 1, 0, module.channels).note = xm::kKeyOff;
+    }
+    return module;
+}
+
+// Where the first sample at half the loudest or more lies, in ms from the
+// start of the track, searching from `fromMs` on; -1 when there is none.
+double onsetMs(const DecodedVideo& video, double fromMs) {
+    float peak = 0;
+    for (const float v : video.left) peak = std::max(peak, std::abs(v));
+    for (std::size_t k = static_cast<std::size_t>(fromMs * video.sampleRate / 1000); k < video.left.size(); ++k)
+        if (std::abs(video.left[k]) >= peak / 2) return 1000.0 * static_cast<double>(k) / video.sampleRate;
+    return -1;
 }
 
 // True when process `pid` has a file open below `folder`, named or not.
@@ -195,6 +232,42 @@ TEST_F(Export, SoundStartsAtTheFirstFrameAndLastsAsLongAsThePictures) {
     EXPECT_NEAR(onsetMs, kEventMs - from, 2.0) << "the note starts at " << kEventMs << " ms of music";
 }
 
+// At 48000 Hz the sound is resampled from the tune at 44100, and stays
+// within 1 ms of the picture over the whole show: clicks at the start, in
+// the middle and at the end come where their music time says, as at 44100.
+TEST_F(Export, SoundAt48000StaysWithThePictureOverTheWholeShow) {
+    ASSERT_TRUE(xm::writeModuleFile((dir / "show" / "zavora.xm").string(), clickTune()));
+    std::map<int, DecodedVideo> videos;
+    for (const int rate : {44100, 48000}) {
+        const std::string file = "show-" + std::to_string(rate) + ".mp4";
+        ASSERT_EQ(run("--video " + quoted(dir / file) + " --audio-rate " + std::to_string(rate) +
+                      " --fps 1 --size 32x24 --quality draft")
+                      .status,
+                  0);
+        std::string error;
+        ASSERT_TRUE(decodeVideo((dir / file).string(), videos[rate], error)) << error;
+    }
+    for (auto& [rate, video] : videos) {
+        SCOPED_TRACE(std::to_string(rate) + " Hz");
+        EXPECT_EQ(video.sampleRate, rate);
+        EXPECT_EQ(video.pictures.size(), 122u);
+        // Decoded, the track may end in the padding of its last AAC frame
+        // (1024 sample frames).
+        const double soundSeconds = static_cast<double>(video.left.size()) / video.sampleRate;
+        EXPECT_NEAR(soundSeconds, 122.0, 1024.0 / rate);
+        EXPECT_NEAR(soundSeconds, video.videoSeconds, 1024.0 / rate);
+        for (const std::uint32_t ms : kClickMs) {
+            const double heard = onsetMs(video, ms - 100.0);
+            std::printf("%d Hz: the click of %u ms starts at %.3f ms\n", rate, ms, heard);
+            // The onset lies a fraction of a ms after the note's time, as the
+            // wave first rises; the same at both rates.
+            EXPECT_NEAR(heard, ms + 0.5, 1.0) << "the click of " << ms << " ms";
+        }
+    }
+    for (const std::uint32_t ms : kClickMs)
+        EXPECT_NEAR(onsetMs(videos[48000], ms - 100.0), onsetMs(videos[44100], ms - 100.0), 0.1) << ms << " ms";
+}
+
 TEST_F(Export, SameCommandSameBytes) {
     const std::string arguments = " --from 3000 --to 5000 --fps 15 --size 96x72";
     ASSERT_EQ(run("--video " + quoted(dir / "a.mp4") + arguments).status, 0);
@@ -202,6 +275,32 @@ TEST_F(Export, SameCommandSameBytes) {
     const std::string a = slurp(dir / "a.mp4");
     EXPECT_GT(a.size(), 1000u);
     EXPECT_TRUE(a == slurp(dir / "b.mp4")) << "two runs gave different files";
+}
+
+// Every quality, the sliced threads of good and best included, gives the
+// same file twice; each is a video of the asked frames.
+TEST_F(Export, EveryQualityGivesTheSameBytesEveryRun) {
+    const std::string arguments = " --from 3000 --to 4200 --fps 15 --size 160x120";
+    std::set<std::string> files;
+    for (const char* quality : {"draft", "good", "best"}) {
+        SCOPED_TRACE(quality);
+        const std::string a = std::string(quality) + "-a.mp4", b = std::string(quality) + "-b.mp4";
+        ASSERT_EQ(run("--video " + quoted(dir / a) + " --quality " + quality + arguments).status, 0);
+        ASSERT_EQ(run("--video " + quoted(dir / b) + " --quality " + quality + arguments).status, 0);
+        const std::string bytes = slurp(dir / a);
+        EXPECT_GT(bytes.size(), 1000u);
+        EXPECT_TRUE(bytes == slurp(dir / b)) << "two runs gave different files";
+        files.insert(bytes);
+        // x264 writes its settings into the stream: good and best run on
+        // two threads, each on slices of every picture.
+        const bool sliced = bytes.find("threads=2 lookahead_threads=2 sliced_threads=1") != std::string::npos;
+        EXPECT_EQ(sliced, std::string(quality) != "draft");
+        DecodedVideo video;
+        std::string error;
+        ASSERT_TRUE(decodeVideo((dir / a).string(), video, error)) << error;
+        EXPECT_EQ(video.pictures.size(), 18u);
+    }
+    EXPECT_EQ(files.size(), 3u) << "the qualities are not three different settings";
 }
 
 TEST_F(Export, FramesFolderHoldsTheStillsOfTheFrameTimes) {

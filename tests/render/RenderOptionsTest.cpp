@@ -58,6 +58,32 @@ TEST(RenderOptions, SupersamplingTakesOneToFourForStillsAndExports) {
     }
 }
 
+TEST(RenderOptions, AVideoTakesAQualityAndASampleRate) {
+    const struct {
+        std::vector<const char*> args;
+        VideoQuality quality;
+    } cases[] = {
+        {{"--video", "a.mp4"}, VideoQuality::good},
+        {{"--video", "a.mp4", "--quality", "draft"}, VideoQuality::draft},
+        {{"--video", "a.mp4", "--quality", "good"}, VideoQuality::good},
+        {{"--quality", "best", "--video", "a.mp4"}, VideoQuality::best},
+    };
+    for (const auto& c : cases) {
+        RenderOptions options;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, options, error)) << error;
+        EXPECT_EQ(options.quality, c.quality) << videoQualityName(c.quality);
+        EXPECT_EQ(options.audioRate, 44100);
+    }
+    for (const int rate : {44100, 48000}) {
+        RenderOptions options;
+        std::string error;
+        const std::string value = std::to_string(rate);
+        ASSERT_TRUE(parse({"--video", "a.mp4", "--audio-rate", value.c_str()}, options, error)) << error;
+        EXPECT_EQ(options.audioRate, rate);
+    }
+}
+
 // The last frame the show draws is at 121999 ms; "--" ends the options, and
 // a file whose name starts with '-' is reached through ./.
 TEST(RenderOptions, TakesTheShowsLastFrameAndDashedNamesThroughDotSlash) {
@@ -129,6 +155,17 @@ TEST(RenderOptions, RefusesWhatItCannotUse) {
         {"--time", "1", "--supersample", "5"},
         {"--time", "1", "--supersample", "two"},
         {"--time", "1", "--supersample"},
+        {"--video", "a.mp4", "--quality", "fast"},
+        {"--video", "a.mp4", "--quality", "Good"},
+        {"--video", "a.mp4", "--quality", ""},
+        {"--frames", "f", "--quality", "best"},
+        {"--null", "--quality", "draft"},
+        {"--time", "1", "--quality", "good"},
+        {"--video", "a.mp4", "--audio-rate", "22050"},
+        {"--video", "a.mp4", "--audio-rate", "48k"},
+        {"--video", "a.mp4", "--audio-rate", "048000"},
+        {"--video", "a.mp4", "--audio-rate"},
+        {"--null", "--audio-rate", "48000"},
         {"--time", "1", "--frobnicate", "2"},
         {"--time"},
         // Past the show's last frame, and numbers that once wrapped to one inside it.

@@ -7,6 +7,7 @@
 #include "tools/render/Png.h"
 #include "tools/render/Progress.h"
 #include "tools/render/ShowRenderer.h"
+#include "tools/render/SoundTrack.h"
 #include "tools/render/VideoFile.h"
 #include "tools/startup/StartupReport.h"
 
@@ -44,13 +45,22 @@ int fail(const std::string& reason) {
     return 1;
 }
 
-// What happens to each frame on the consumer's thread, and at the end.
+// Bytes written so far and the frames they hold.
+struct Written {
+    std::int64_t bytes = -1;  // -1: nothing is written
+    std::int64_t frames = 0;
+};
+
+// What happens to each frame on the consumer's thread, and at the end; how
+// much is written, asked from the GL thread.
 struct Consumer {
     std::function<bool(const Frame&, std::string&)> take;
     std::function<bool(std::string&)> finish;
+    std::function<Written()> written;
 };
 
-// The video: pictures and, after each, the tune up to the end of its frame.
+// The video: pictures and, after each, the tune up to the end of its frame,
+// at the plan's sample rate.
 class VideoConsumer {
 public:
     explicit VideoConsumer(const ExportPlan& plan) : plan_(plan) {}
@@ -63,12 +73,15 @@ public:
         }
         if (!file_.open(plan_.target, error)) return false;
         tune_.skip(sampleAt(plan_.from));
+        const auto source = [this](float* left, float* right, int count) { tune_.render(left, right, count); };
+        if (!track_.open(source, plan_.sampleRate, error)) return false;
         VideoSettings settings;
         settings.width = width;
         settings.height = height;
         settings.fps = plan_.fps;
-        settings.sampleRate = kSoundRate;
-        const std::size_t chunk = static_cast<std::size_t>(kSoundRate / plan_.fps + 2);
+        settings.sampleRate = plan_.sampleRate;
+        settings.quality = plan_.quality;
+        const std::size_t chunk = static_cast<std::size_t>(plan_.sampleRate / plan_.fps + 2);
         left_.resize(chunk);
         right_.resize(chunk);
         return video_.open(file_, settings, error);
@@ -79,16 +92,25 @@ public:
                     if (!video_.addPicture(frame.pixels.data(), error)) return false;
                     const std::int64_t until = soundSamplesFor(plan_, frame.index + 1);
                     const int count = static_cast<int>(until - samples_);
-                    tune_.render(left_.data(), right_.data(), count);
+                    track_.render(left_.data(), right_.data(), count);
                     samples_ = until;
                     return video_.addSound(left_.data(), right_.data(), count, error);
                 },
-                [this](std::string& error) { return video_.finish(error) && file_.commit(error); }};
+                [this](std::string& error) { return video_.finish(error) && file_.commit(error); },
+                [this] { return Written{video_.bytesWritten(), video_.picturesWritten()}; }};
+    }
+
+    // The finished file's size; into a device or FIFO, what went into it.
+    std::int64_t size() const {
+        struct stat info {};
+        if (stat(plan_.target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_size;
+        return video_.bytesWritten();
     }
 
 private:
     const ExportPlan& plan_;
     OfflineTune tune_;
+    SoundTrack track_;
     AtomicFile file_;
     VideoFile video_;
     std::vector<float> left_, right_;
@@ -141,17 +163,25 @@ bool readyFramesFolder(const std::string& folder, bool force, std::string& error
     return true;
 }
 
-Consumer framesConsumer(const ExportPlan& plan, int width, int height) {
-    return {[&plan, width, height](const Frame& frame, std::string& error) {
+// `bytes` and `frames` count what is written, for the progress line.
+Consumer framesConsumer(const ExportPlan& plan, int width, int height, std::atomic<std::int64_t>& bytes,
+                        std::atomic<std::int64_t>& frames) {
+    return {[&plan, width, height, &bytes, &frames](const Frame& frame, std::string& error) {
                 char name[32];
                 std::snprintf(name, sizeof name, "/%06lld.png", static_cast<long long>(frame.index));
-                return writePng(plan.target + name, bgraToRgb(frame.pixels.data(), width, height), &error);
+                const std::string path = plan.target + name;
+                if (!writePng(path, bgraToRgb(frame.pixels.data(), width, height), &error)) return false;
+                struct stat info {};
+                if (stat(path.c_str(), &info) == 0) bytes += info.st_size;
+                ++frames;
+                return true;
             },
-            [](std::string&) { return true; }};
+            [](std::string&) { return true; }, [&bytes, &frames] { return Written{bytes, frames}; }};
 }
 
 Consumer nullConsumer() {
-    return {[](const Frame&, std::string&) { return true; }, [](std::string&) { return true; }};
+    return {[](const Frame&, std::string&) { return true; }, [](std::string&) { return true; },
+            [] { return Written{}; }};
 }
 
 int interrupted(const ExportPlan& plan, std::int64_t written, std::int64_t total) {
@@ -176,9 +206,11 @@ int exportShow(const ExportPlan& plan, int width, int height, int supersample) {
 
     ShowRenderer show;
     if (!show.start(width, height, supersample, error)) return error.empty() ? 1 : fail(error);
-    const Consumer consumer = plan.kind == ExportPlan::Kind::video    ? video.consumer()
-                              : plan.kind == ExportPlan::Kind::frames ? framesConsumer(plan, width, height)
-                                                                      : nullConsumer();
+    std::atomic<std::int64_t> frameBytes{0}, framesWritten{0};
+    const Consumer consumer = plan.kind == ExportPlan::Kind::video ? video.consumer()
+                              : plan.kind == ExportPlan::Kind::frames
+                                  ? framesConsumer(plan, width, height, frameBytes, framesWritten)
+                                  : nullConsumer();
 
     const std::int64_t total = frameCount(plan);
     FrameQueue queue(kQueuedFrames, static_cast<std::size_t>(width) * height * 4);
@@ -214,7 +246,8 @@ int exportShow(const ExportPlan& plan, int width, int height, int supersample) {
         show.pass(frame->t);
         show.readBgra(frame->pixels.data());
         queue.passFilled(frame);
-        progress.update(done);
+        const Written written = consumer.written();
+        progress.update(done, written.bytes, written.frames);
     }
     if (stopSignal != 0)
         queue.abandon();
@@ -229,6 +262,8 @@ int exportShow(const ExportPlan& plan, int width, int height, int supersample) {
         progress.abort();
         return interrupted(plan, done, total);
     }
-    progress.finish(total, plan.kind == ExportPlan::Kind::null ? std::string("(nothing written)") : plan.target);
+    const std::int64_t size = plan.kind == ExportPlan::Kind::video ? video.size() : consumer.written().bytes;
+    progress.finish(total, plan.kind == ExportPlan::Kind::null ? std::string("(nothing written)") : plan.target,
+                    size);
     return 0;
 }

@@ -11,9 +11,9 @@ std::uint32_t frameTime(const ExportPlan& plan, std::int64_t n) {
     return plan.from + static_cast<std::uint32_t>(n * 1000 / plan.fps);
 }
 
-std::int64_t sampleAt(std::uint32_t ms) { return (static_cast<std::int64_t>(ms) * 441 + 5) / 10; }
+std::int64_t sampleAt(std::uint32_t ms, int rate) { return (static_cast<std::int64_t>(ms) * rate + 500) / 1000; }
 
 std::int64_t soundSamplesFor(const ExportPlan& plan, std::int64_t frames) {
-    const std::int64_t total = sampleAt(plan.to) - sampleAt(plan.from);
-    return std::min(total, frames * kSoundRate / plan.fps);
+    const std::int64_t total = sampleAt(plan.to, plan.sampleRate) - sampleAt(plan.from, plan.sampleRate);
+    return std::min(total, frames * plan.sampleRate / plan.fps);
 }

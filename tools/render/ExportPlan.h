@@ -1,9 +1,16 @@
 // What an export renders: frame n shows music time from + floor(n * 1000 /
 // fps) ms, and the sound track starts at the sample that plays at `from`.
+// The tune is always rendered at kSoundRate; a track at another rate is
+// resampled from it.
 #pragma once
+
+#include "tools/render/VideoQuality.h"
 
 #include <cstdint>
 #include <string>
+
+// The tune's rate: sample frames a second, stereo.
+inline constexpr int kSoundRate = 44100;
 
 struct ExportPlan {
     enum class Kind {
@@ -14,19 +21,21 @@ struct ExportPlan {
     Kind kind = Kind::null;
     std::string target;
     bool force = false;         // frames: an earlier run's numbered frames are removed first
+    VideoQuality quality = VideoQuality::good;  // video: the encoder's effort
+    int sampleRate = kSoundRate;  // video: the sound track's sample frames a second
     int fps = 30;
     std::uint32_t from = 0;     // ms of music, included
     std::uint32_t to = 122000;  // ms of music, excluded
 };
 
-inline constexpr int kSoundRate = 44100;  // sample frames a second, stereo
 
 // Frames in [from, to): those whose time lies before `to`.
 std::int64_t frameCount(const ExportPlan& plan);
 // The music time of frame n.
 std::uint32_t frameTime(const ExportPlan& plan, std::int64_t n);
-// The sample frame of the tune that plays at music time `ms`, rounded.
-std::int64_t sampleAt(std::uint32_t ms);
-// Sample frames of the sound track that go with the first `frames` video
-// frames; the whole track is as long as [from, to), within one sample.
+// The sample frame at `rate` that plays at music time `ms`, rounded.
+std::int64_t sampleAt(std::uint32_t ms, int rate = kSoundRate);
+// Sample frames of the sound track, at the plan's rate, that go with the
+// first `frames` video frames; the whole track is as long as [from, to),
+// within one sample.
 std::int64_t soundSamplesFor(const ExportPlan& plan, std::int64_t frames);

@@ -5,12 +5,14 @@
 #include "tools/render/Supersample.h"
 
 #include <cstdio>
+#include <string_view>
 
 const char* const kRenderUsage =
     "usage: vrok-render --time MS [--time MS ...] [--out PATH] [--renderer-file F]\n"
     "                   [COMMON]\n"
     "       vrok-render --video OUT.mp4 | --frames DIR [--force] | --null\n"
-    "                   [--fps N] [--from MS] [--to MS] [COMMON]\n"
+    "                   [--fps N] [--from MS] [--to MS] [--quality Q]\n"
+    "                   [--audio-rate HZ] [COMMON]\n"
     "       vrok-render --help | --version\n"
     "COMMON: [--size WxH] [--supersample N] [--dir DIR] [--archive FILE]\n"
     "Runs the show's start-up on the headless back end, then one pass of the\n"
@@ -31,6 +33,11 @@ const char* const kRenderUsage =
     "  --null              render every frame and keep nothing (for measuring)\n"
     "  --fps N             frames per second, 1 to 240 (default 30)\n"
     "  --from MS --to MS   the stretch of the show, 0 to 122000 (the default)\n"
+    "  --quality Q         with --video: draft (fastest, largest), good (the\n"
+    "                      default: smaller, slower) or best (smallest, slowest),\n"
+    "                      all at the same picture quality\n"
+    "  --audio-rate HZ     with --video: the sound's sample rate, 44100 (the\n"
+    "                      default) or 48000, resampled from the tune at 44100\n"
     "Common:\n"
     "  --size WxH          window size in pixels (default 640x480; even for video)\n"
     "  --supersample N     draw each frame at N times the size on each axis, 1 to 4\n"
@@ -52,6 +59,10 @@ bool checkModes(const RenderOptions& options, std::string& error) {
     const int exports = !options.video.empty() + !options.frames.empty() + options.null;
     if (options.force && options.frames.empty()) {
         error = "--force is for --frames";
+        return false;
+    }
+    if ((options.qualityGiven || options.audioRateGiven) && options.video.empty()) {
+        error = std::string(options.qualityGiven ? "--quality" : "--audio-rate") + " is for --video";
         return false;
     }
     if (exports > 1) {
@@ -106,7 +117,7 @@ bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& option
         }
         const bool known = flag == "--time" || flag == "--video" || flag == "--frames" || flag == "--fps" ||
                            flag == "--from" || flag == "--to" || flag == "--size" || flag == "--supersample" ||
-                           flag == "--out" || flag == "--dir" || flag == "--archive" || flag == "--renderer-file";
+                           flag == "--quality" || flag == "--audio-rate" || flag == "--out" || flag == "--dir" || flag == "--archive" || flag == "--renderer-file";
         if (!known) {
             error = cli::unexpectedWord(flag);
             return false;
@@ -146,6 +157,20 @@ bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& option
             }
             options.width = size.width;
             options.height = size.height;
+        } else if (flag == "--quality") {
+            if (!videoQualityNamed(value, options.quality)) {
+                error = std::string("bad --quality (draft, good or best): ") + value;
+                return false;
+            }
+            options.qualityGiven = true;
+        } else if (flag == "--audio-rate") {
+            const std::string_view rate = value;
+            if (rate != "44100" && rate != "48000") {
+                error = std::string("bad --audio-rate (44100 or 48000): ") + value;
+                return false;
+            }
+            options.audioRate = rate == "44100" ? 44100 : 48000;
+            options.audioRateGiven = true;
         } else if (flag == "--supersample") {
             if (!cli::parseNumber(value, 1, kMaxSupersample, options.supersample)) {
                 error = std::string("bad --supersample (1 to 4): ") + value;

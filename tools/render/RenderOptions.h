@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/Schedule.h"
+#include "tools/render/VideoQuality.h"
 
 #include <cstdint>
 #include <string>
@@ -15,6 +16,10 @@ struct RenderOptions {
     std::string frames;  // a folder of numbered PNG files
     bool null = false;   // render and drop every frame
     bool force = false;  // frames: remove an earlier run's numbered frames first
+    VideoQuality quality = VideoQuality::good;  // video: the encoder's effort
+    bool qualityGiven = false;
+    int audioRate = 44100;  // video: the sound track's sample frames a second
+    bool audioRateGiven = false;
     int fps = 30;
     std::uint32_t from = 0;
     std::uint32_t to = kShowEnd;

@@ -13,6 +13,7 @@ extern "C" {
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -28,15 +29,41 @@ std::string describe(int code) {
     return text;
 }
 
-// Where the bytes go, and why the last write failed (0: it did not).
+// What each quality asks of x264. One thread, or slices of each picture on
+// threads of their own: both give the same bytes on every run. x264's frame
+// threads (pictures side by side) were seen to give other bytes from run to
+// run.
+struct EncoderSettings {
+    const char* preset;
+    int sliceThreads;  // 0: one thread
+};
+
+constexpr EncoderSettings kEncoderSettings[] = {
+    // The fastest preset: on two cores with a software GL the encoder must
+    // fit in what rendering leaves idle (docs/PERFORMANCE.md).
+    {"ultrafast", 0},  // draft
+    {"veryfast", 2},   // good
+    {"medium", 2},     // best
+};
+
+const EncoderSettings& encoderSettings(VideoQuality quality) {
+    return kEncoderSettings[static_cast<int>(quality)];
+}
+
+// Where the bytes go, how many went, and why the last write failed (0: it
+// did not).
 struct Output {
     int fd = -1;
     int failure = 0;
+    std::atomic<std::int64_t>* bytes = nullptr;
 };
 
 int writeToFd(void* opaque, std::uint8_t* data, int size) {
     auto* output = static_cast<Output*>(opaque);
-    if (writeAll(output->fd, data, static_cast<std::size_t>(size))) return size;
+    if (writeAll(output->fd, data, static_cast<std::size_t>(size))) {
+        *output->bytes += size;
+        return size;
+    }
     output->failure = errno;
     return AVERROR(errno);
 }
@@ -109,6 +136,7 @@ struct VideoFile::State {
     AVFrame* picture = nullptr;
     AVFrame* sound = nullptr;
     AVPacket* packet = nullptr;
+    std::atomic<std::int64_t>* picturesOut = nullptr;  // video packets written
     std::int64_t pictures = 0;
     std::int64_t samples = 0;  // sample frames handed to the audio encoder
     int soundFill = 0;         // sample frames waiting in `sound`
@@ -140,6 +168,7 @@ struct VideoFile::State {
             packet->stream_index = stream->index;
             code = av_interleaved_write_frame(format, packet);
             if (code < 0) return writeFailed(code, error);
+            if (codec == video) ++*picturesOut;
         }
         error = std::string("cannot encode ") + (codec == video ? "video" : "audio") + ": " + describe(code);
         return false;
@@ -164,18 +193,20 @@ struct VideoFile::State {
         video->framerate = AVRational{settings.fps, 1};
         video->pix_fmt = AV_PIX_FMT_YUV420P;
         video->gop_size = 2 * settings.fps;  // a key frame every two seconds, for seeking
-        // One thread: frame-threaded x264 was seen to give other bytes from
-        // run to run; the overlap comes from rendering on another thread.
+        // Rendering on another thread overlaps the encoder in every quality.
+        const EncoderSettings& encoder = encoderSettings(settings.quality);
         video->thread_count = 1;
+        if (encoder.sliceThreads > 0) {
+            video->thread_count = encoder.sliceThreads;
+            video->thread_type = FF_THREAD_SLICE;
+        }
         video->flags |= AV_CODEC_FLAG_BITEXACT;
         video->colorspace = AVCOL_SPC_SMPTE170M;
         video->color_primaries = AVCOL_PRI_SMPTE170M;
         video->color_trc = AVCOL_TRC_SMPTE170M;
         video->color_range = AVCOL_RANGE_MPEG;
         if (format->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        // The fastest preset: on two cores with a software GL the encoder must
-        // fit in what rendering leaves idle (docs/PERFORMANCE.md).
-        av_opt_set(video->priv_data, "preset", "ultrafast", 0);
+        av_opt_set(video->priv_data, "preset", encoder.preset, 0);
         av_opt_set(video->priv_data, "crf", "18", 0);
         const int code = avcodec_open2(video, codec, nullptr);
         if (code < 0) {
@@ -255,6 +286,8 @@ bool VideoFile::open(const AtomicFile& file, const VideoSettings& settings, std:
     state_ = std::make_unique<State>();
     State& s = *state_;
     s.output.fd = file.fd();
+    s.output.bytes = &bytes_;
+    s.picturesOut = &picturesOut_;
     s.shown = file.path();
     // The muxer opens the file again by this name to read it back while it
     // moves the index to the front.

@@ -2,11 +2,16 @@
 // written through FFmpeg's libraries into a file the caller owns. A regular
 // file gets its index at the front (players start at once); a device or FIFO,
 // which cannot seek, gets a fragmented file written front to back.
-// The encoder settings are fixed and single-threaded, so the same frames
-// and samples give the same bytes on every run. Not thread-safe: one thread
-// feeds it, in order.
+// The encoder settings are fixed for each quality, and x264 runs on one
+// thread or on slices of each picture (never on whole pictures side by
+// side), so the same frames and samples give the same bytes on every run.
+// Not thread-safe: one thread feeds it, in order; only the counts of
+// what is written may be read from another.
 #pragma once
 
+#include "tools/render/VideoQuality.h"
+
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +23,7 @@ struct VideoSettings {
     int height = 480;  // even
     int fps = 30;
     int sampleRate = 44100;  // stereo
+    VideoQuality quality = VideoQuality::good;
 };
 
 class VideoFile {
@@ -37,7 +43,14 @@ public:
     // Drains both encoders and completes the file.
     [[nodiscard]] bool finish(std::string& error);
 
+    // Bytes handed to the file so far, and the pictures they hold (the
+    // encoder keeps some back for a while): safe to read from any thread.
+    std::int64_t bytesWritten() const { return bytes_; }
+    std::int64_t picturesWritten() const { return picturesOut_; }
+
 private:
     struct State;
     std::unique_ptr<State> state_;
+    std::atomic<std::int64_t> bytes_{0};
+    std::atomic<std::int64_t> picturesOut_{0};
 };

@@ -83,6 +83,8 @@ int renderExport(const RenderOptions& options) {
                                           : ExportPlan::Kind::null;
     plan.target = !options.video.empty() ? options.video : options.frames;
     plan.force = options.force;
+    plan.quality = options.quality;
+    plan.sampleRate = options.audioRate;
     plan.fps = options.fps;
     plan.from = options.from;
     plan.to = options.to;

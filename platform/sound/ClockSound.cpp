@@ -57,4 +57,12 @@ bool setSongPosition(FMUSIC_MODULE* module, std::uint32_t ms, bool) {
     return true;
 }
 
+// The clock is set from outside: speed and loop are the setter's to follow.
+bool setSongSpeed(FMUSIC_MODULE* module, int quartersPerFrame) {
+    return module != nullptr && quartersPerFrame >= 1 && quartersPerFrame <= 8;
+}
+bool setSongLoop(FMUSIC_MODULE* module, bool on, std::uint32_t inMs, std::uint32_t outMs) {
+    return module != nullptr && (!on || inMs < outMs);
+}
+
 std::uint32_t songRenderPosition(FMUSIC_MODULE* module) { return module != nullptr ? clockMs : 0; }

@@ -8,10 +8,14 @@
 #include <string>
 
 struct openmpt_module;
+struct openmpt_module_ext;
 
 // The module at `path`, owned by the caller (openmpt_module_destroy). Null
 // when there is none; `problem`, when given, then says why in a few words.
 [[nodiscard]] openmpt_module* openModuleFile(const char* path, std::string* problem = nullptr);
+
+// The same, opened with the library's extensions (openmpt_module_ext_destroy).
+[[nodiscard]] openmpt_module_ext* openModuleFileExt(const char* path, std::string* problem = nullptr);
 
 // True when openModuleFile would give a module; the module is not kept.
 [[nodiscard]] bool moduleFileLoads(const char* path, std::string* problem = nullptr);

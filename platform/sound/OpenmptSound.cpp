@@ -4,17 +4,13 @@
 // ignored: SDL picks the output. Songs play once; after the end the device
 // plays silence and the song time keeps rising with it.
 #include "platform/Sound.h"
-#include "platform/SongControl.h"
 #include "platform/sound/AudioOut.h"
 #include "platform/sound/ModuleFile.h"
+#include "platform/sound/OpenmptModule.h"
 #include "platform/sound/SoundVersion.h"
 
 #include <libopenmpt/libopenmpt.h>
-
-struct FMUSIC_MODULE {
-    openmpt_module* song = nullptr;
-    sound::Playhead head;
-};
+#include <libopenmpt/libopenmpt_ext.h>
 
 const float FSOUND_VERSION =
     sound::versionNumber(OPENMPT_API_VERSION_MAJOR, OPENMPT_API_VERSION_MINOR, OPENMPT_API_VERSION_PATCH);
@@ -55,16 +51,19 @@ void FSOUND_Close() { sound::closeDevice(); }
 FMUSIC_MODULE* FMUSIC_LoadSong(const char* fileName) {
     // Anything but a regular file of a module's size is refused unread;
     // libopenmpt's messages are swallowed: the show's stderr stays clean.
-    openmpt_module* song = openModuleFile(fileName);
-    if (song == nullptr) return nullptr;
+    // Opened with the library's extensions, which a viewer's speed needs.
+    openmpt_module_ext* ext = openModuleFileExt(fileName);
+    if (ext == nullptr) return nullptr;
     auto* module = new FMUSIC_MODULE;
-    module->song = song;
+    module->ext = ext;
+    module->song = openmpt_module_ext_get_module(ext);
     return module;
 }
 
 signed char FMUSIC_PlaySong(FMUSIC_MODULE* module) {
     if (module == nullptr || !sound::deviceOpen()) return 0;
     sound::stopSource(module);  // off the audio thread before it is rewound
+    module->controlledTime = nullptr;  // played as the show plays it, until a viewer takes it again
     openmpt_module_set_position_seconds(module->song, 0.0);
     return sound::startSource(module, renderModule, &module->head) ? 1 : 0;
 }
@@ -78,51 +77,13 @@ signed char FMUSIC_StopSong(FMUSIC_MODULE* module) {
 signed char FMUSIC_FreeSong(FMUSIC_MODULE* module) {
     if (module == nullptr) return 0;
     sound::stopSource(module);
-    openmpt_module_destroy(module->song);
+    openmpt_module_ext_destroy(module->ext);
     delete module;
     return 1;
 }
 
 int FMUSIC_GetTime(FMUSIC_MODULE* module) {
     if (module == nullptr) return 0;
+    if (module->controlledTime != nullptr) return static_cast<int>(module->controlledTime(module));
     return static_cast<int>(sound::heardMs(module->head));
-}
-
-namespace {
-
-// Moves libopenmpt to `ms` exactly: its own seek lands on a row at or
-// before a time, and the samples from there to `ms` are made and dropped.
-void placeSong(openmpt_module* song, std::uint32_t ms) {
-    const double target = ms / 1000.0;
-    double at = openmpt_module_set_position_seconds(song, target);
-    for (double back = 1.0; at > target && back < 64.0; back *= 2.0)
-        at = openmpt_module_set_position_seconds(song, target > back ? target - back : 0.0);
-    if (at > target) at = openmpt_module_set_position_seconds(song, 0.0);
-    const int rate = sound::deviceRate();
-    auto toDrop = static_cast<std::int64_t>((target - at) * rate + 0.5);
-    std::int16_t scratch[2 * 1024];
-    while (toDrop > 0) {
-        const std::size_t frames = static_cast<std::size_t>(toDrop < 1024 ? toDrop : 1024);
-        if (openmpt_module_read_interleaved_stereo(song, rate, frames, scratch) == 0) break;
-        toDrop -= static_cast<std::int64_t>(frames);
-    }
-}
-
-}  // namespace
-
-bool setSongPosition(FMUSIC_MODULE* module, std::uint32_t ms, bool playing) {
-    if (module == nullptr || !sound::deviceOpen()) return false;
-    sound::stopSource(module);  // off the audio thread before it is moved
-    placeSong(module->song, ms);
-    const std::uint64_t startFrames = static_cast<std::uint64_t>(ms) * static_cast<std::uint64_t>(sound::deviceRate()) / 1000;
-    if (playing) return sound::startSource(module, renderModule, &module->head, startFrames);
-    module->head = sound::Playhead{};
-    module->head.startFrames = startFrames;
-    module->head.heardMs = ms;
-    return true;
-}
-
-std::uint32_t songRenderPosition(FMUSIC_MODULE* module) {
-    if (module == nullptr) return 0;
-    return static_cast<std::uint32_t>(openmpt_module_get_position_seconds(module->song) * 1000.0 + 0.5);
 }

@@ -1,6 +1,11 @@
 // The viewer's arithmetic over music time: seeks held within the show,
-// steps along the 1/60 s grid, the cuts, the scene names.
+// steps along the 1/60 s grid, the cuts and where the cut keys land, the
+// scene names, the timeline's columns, the speeds, and the song clock that
+// loops the sound and the picture together.
 #include "tools/view/ViewerTimeline.h"
+
+#include "app/Flash.h"
+#include "platform/sound/SongClock.h"
 
 #include <gtest/gtest.h>
 
@@ -41,22 +46,155 @@ TEST(ViewerTimeline, StepsLandOnTheFramesOfASixtyFpsExport) {
     }
 }
 
-TEST(ViewerTimeline, CutsAreTheScenesFirstMilliseconds) {
+TEST(ViewerTimeline, CutKeysLandOnTheFirstFrameAfterTheFlashPeakWhereTheSceneShows) {
+    for (int i = 1; i < kSceneCount; ++i) {
+        const std::uint32_t cut = kSceneWindows[i].first;
+        const std::uint32_t land = landing(cut);
+        const TimeWindow* flashWindow = nullptr;
+        for (const TimeWindow& w : kFlashWindows)
+            if (cut >= w.first && cut <= w.last) flashWindow = &w;
+        ASSERT_NE(flashWindow, nullptr) << cut;
+        EXPECT_GT(land, cut) << "after the peak, which is at the cut";
+        EXPECT_STREQ(sceneName(land), kSceneWindows[i].name);
+        EXPECT_EQ(step(step(land, false), true), land) << "on the 1/60 s grid";
+        EXPECT_LE(flashLevel(flashWindow->first, flashWindow->last, land), 0.5f) << cut;
+        EXPECT_GT(flashLevel(flashWindow->first, flashWindow->last, step(land, false)), 0.5f) << "the first such frame";
+    }
+    const struct {
+        std::uint32_t cut, land;
+    } known[] = {{7000, 7683}, {30000, 30183}, {63000, 63683}, {87000, 88350}, {115000, 115683}};
+    for (const auto& k : known) EXPECT_EQ(landing(k.cut), k.land) << k.cut;
+}
+
+TEST(ViewerTimeline, CutsAreTheScenesFirstMillisecondsAndTheKeysGoToTheirLandings) {
     const struct {
         std::uint32_t t;
         std::uint32_t next, previous;
         const char* scene;
     } cases[] = {
-        {0, 7000, 0, "title"},          {6999, 7000, 0, "title"},         {7000, 30000, 0, "orbit"},
-        {7400, 30000, 0, "orbit"},      {7600, 30000, 7000, "orbit"},     {35000, 50000, 30000, "night"},
-        {50000, 63000, 30000, "tunnel"}, {63000, 87000, 50000, "candy"},  {100000, 115000, 87000, "greetings"},
-        {115000, kLastFrame, 87000, "logo"}, {121999, kLastFrame, 115000, "logo"},
+        {0, 7683, 0, "title"},           {6999, 7683, 0, "title"},         {7000, 7683, 0, "orbit"},
+        {7683, 30183, 0, "orbit"},       {8300, 30183, 7683, "orbit"},     {35000, landing(50000), 30183, "night"},
+        {50000, landing(50000), 30183, "tunnel"}, {63000, 63683, landing(50000), "candy"},
+        {100000, 115683, 88350, "greetings"},     {115000, 115683, 88350, "logo"},
+        {121999, kLastFrame, 115683, "logo"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(nextCut(c.t), c.next) << c.t;
         EXPECT_EQ(previousCut(c.t), c.previous) << c.t;
         EXPECT_STREQ(sceneName(c.t), c.scene) << c.t;
     }
+}
+
+TEST(ViewerTimeline, TheClockReadsMinutesSecondsAndMilliseconds) {
+    const struct {
+        std::uint32_t t;
+        const char* text;
+    } cases[] = {{0, "00:00.000"}, {7, "00:00.007"}, {61005, "01:01.005"}, {121999, "02:01.999"}, {59999, "00:59.999"}};
+    for (const auto& c : cases) EXPECT_EQ(clockText(c.t), c.text);
+}
+
+TEST(ViewerTimeline, TimelineColumnsAndTimesAtSeveralWidths) {
+    const struct {
+        int x, width;
+        std::uint32_t t;
+    } cases[] = {
+        {0, 640, 0},        {320, 640, 61000},   {639, 640, 121809},  {640, 640, kLastFrame}, {-5, 640, 0},
+        {1, 1220, 100},     {610, 1220, 61000},  {1219, 1220, 121900}, {100, 200, 61000},     {199, 200, 121390},
+        {1, 64, 1906},      {63, 64, 120093},    {5000, 8192, 74462},  {0, 0, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(timeAtColumn(c.x, c.width), c.t) << c.x << " of " << c.width;
+    // The column that shows a time holds it: its own time is at most t, the next one's more.
+    for (const int width : {64, 200, 640, 1220, 2000, 8192})
+        for (std::uint32_t t = 0; t < kLastFrame; t += 997) {
+            const int x = columnAt(t, width);
+            ASSERT_GE(x, 0);
+            ASSERT_LT(x, width);
+            EXPECT_LE(timeAtColumn(x, width), t) << t << " at width " << width;
+            if (width < static_cast<int>(kShowEnd) && x + 1 < width) EXPECT_GT(timeAtColumn(x + 1, width), t);
+        }
+}
+
+TEST(ViewerTimeline, SpeedsStepThroughAQuarterToTwiceAndHoldAtTheEnds) {
+    const struct {
+        int quarters;
+        bool faster;
+        int expected;
+    } cases[] = {{4, true, 8}, {8, true, 8}, {4, false, 2}, {2, false, 1}, {1, false, 1}, {1, true, 2}, {2, true, 4}};
+    for (const auto& c : cases) EXPECT_EQ(nextSpeed(c.quarters, c.faster), c.expected) << c.quarters;
+    EXPECT_EQ(speedText(1), "0.25x");
+    EXPECT_EQ(speedText(2), "0.5x");
+    EXPECT_EQ(speedText(4), "1x");
+    EXPECT_EQ(speedText(8), "2x");
+}
+
+// A block-by-block render as the audio thread does it: frames up to the
+// wrap, the wrap, the rest. Returns the song position after `frames`.
+std::uint64_t renderBlocks(sound::SongClock& clock, std::uint64_t& frame, std::uint64_t frames, int block) {
+    std::uint64_t done = 0;
+    while (done < frames) {
+        const std::uint64_t want = std::min<std::uint64_t>(block, frames - done);
+        std::uint64_t inBlock = 0;
+        while (inBlock < want) {
+            if (clock.framesBeforeWrap(frame, 1) == 0) clock.wrapAt(frame);
+            const std::uint64_t run = clock.framesBeforeWrap(frame, want - inBlock);
+            frame += run;
+            inBlock += run;
+        }
+        if (clock.framesBeforeWrap(frame, 1) == 0) clock.wrapAt(frame);
+        done += want;
+    }
+    return clock.songAt(frame);
+}
+
+TEST(SongClock, TheLoopWrapsToTheSampleAtEverySpeed) {
+    // 44100 Hz: the loop from 10 s to 10.5 s is 22050 song frames, 88200 quarters.
+    const int rate = 44100;
+    const std::uint64_t in = sound::SongClock::quartersAt(10000, rate), out = sound::SongClock::quartersAt(10500, rate);
+    const struct {
+        std::uint32_t startMs;
+        int quarters;        // speed
+        std::uint64_t frames;  // output frames rendered
+        std::uint64_t expectedQuarters;
+    } cases[] = {
+        {10000, 4, 22049, in + 22049 * 4},          // just before the out point
+        {10000, 4, 22050, in},                      // exactly there: back at the in point
+        {10000, 4, 22050 + 100, in + 400},          // and on from it
+        {10000, 4, 3 * 22050 + 7, in + 28},         // three times round
+        {10000, 1, 88200, in},                      // a quarter speed: four times the frames
+        {10000, 2, 44100 + 10, in + 20},            // half speed
+        {10000, 8, 11025, in},                      // twice the speed
+        {10000, 8, 11025 + 3, in + 24},
+        {10400, 4, 4410, in},                       // started inside: wraps after the rest
+        {12000, 4, 0, in},                          // placed past the out point: at the in point at once
+        {9000, 4, 44100, in},                       // from before the loop: plays into it, then loops
+    };
+    for (const int block : {512, 2048, 4096}) {
+        for (const auto& c : cases) {
+            sound::SongClock clock;
+            clock.start(sound::SongClock::quartersAt(c.startMs, rate), c.quarters, true, in, out);
+            std::uint64_t frame = 0;
+            std::uint64_t at = renderBlocks(clock, frame, c.frames, block);
+            if (c.frames == 0 && clock.framesBeforeWrap(0, 1) == 0) {
+                clock.wrapAt(0);
+                at = clock.songAt(0);
+            }
+            EXPECT_EQ(at, c.expectedQuarters) << c.startMs << " ms at " << c.quarters << "/4 for " << c.frames
+                                              << " frames in blocks of " << block;
+        }
+    }
+    // Without the loop the song runs on straight, at its speed.
+    sound::SongClock straight;
+    straight.start(sound::SongClock::quartersAt(10000, rate), 2, false, in, out);
+    std::uint64_t frame = 0;
+    EXPECT_EQ(renderBlocks(straight, frame, 88200, 2048), in + 88200 * 2);
+    EXPECT_EQ(sound::SongClock::msAt(in + 88200 * 2, rate), 11000u);
+    // A heard frame before the latest wrap still answers from its own stretch.
+    sound::SongClock looped;
+    looped.start(in, 4, true, in, out);
+    frame = 0;
+    renderBlocks(looped, frame, 22050 + 1000, 2048);
+    EXPECT_EQ(looped.songAt(22049), out - 4);
+    EXPECT_EQ(looped.songAt(22050), in);
 }
 
 }  // namespace

@@ -1,10 +1,23 @@
 #include "tools/view/Viewer.h"
 
 #include "app/Demo.h"
+#include "app/Flash.h"
 #include "app/MusicPlayer.h"
+#include "app/Schedule.h"
+#include "assets/AssetLoad.h"
+#include "assets/DataFiles.h"
 #include "display/DemoWindow.h"
 #include "platform/GL.h"
+#include "platform/Sound.h"
 #include "platform/SongControl.h"
+#include "scenes/CandyScene.h"
+#include "scenes/GreetingsScene.h"
+#include "scenes/LogoScene.h"
+#include "scenes/NightScene.h"
+#include "scenes/OrbitScene.h"
+#include "scenes/TitleScene.h"
+#include "scenes/TunnelScene.h"
+#include "tools/render/Png.h"
 #include "tools/view/Overlay.h"
 #include "tools/view/ViewerTimeline.h"
 
@@ -12,13 +25,20 @@
 
 namespace {
 
-constexpr int kVkComma = 0xBC;   // VK_OEM_COMMA
-constexpr int kVkPeriod = 0xBE;  // VK_OEM_PERIOD
+constexpr int kVkComma = 0xBC;         // VK_OEM_COMMA
+constexpr int kVkPeriod = 0xBE;        // VK_OEM_PERIOD
+constexpr int kVkSlash = 0xBF;         // VK_OEM_2: "?" with Shift
+constexpr int kVkOpenBracket = 0xDB;   // VK_OEM_4
+constexpr int kVkCloseBracket = 0xDD;  // VK_OEM_6
 
 }  // namespace
 
 Viewer::Viewer(Demo& demo, std::uint32_t from, bool paused, bool overlay)
     : demo_(demo), paused_(paused), overlay_(overlay), held_(std::min(from, viewer::kLastFrame)) {
+    files_.note();
+    if (!layout_.load(showFile(kTuneName).c_str())) message_ = "Problem Initializing Music";
+    setSongSpeed(musicModule, speed_);
+    setSongLoop(musicModule, false, 0, 0);
     setSongPosition(musicModule, held_, !paused_);
 }
 
@@ -27,6 +47,7 @@ std::uint32_t Viewer::time() const { return paused_ ? held_ : std::min(musicTime
 void Viewer::moveTo(std::uint32_t t) {
     held_ = std::min(t, viewer::kLastFrame);
     setSongPosition(musicModule, held_, !paused_);
+    dirty_ = true;
 }
 
 void Viewer::setPaused(bool paused) {
@@ -36,6 +57,7 @@ void Viewer::setPaused(bool paused) {
     // Paused, the song is held silent where the picture stands; playing on,
     // it starts from there to the sample.
     setSongPosition(musicModule, held_, !paused_);
+    dirty_ = true;
 }
 
 namespace {
@@ -58,42 +80,224 @@ void Viewer::listenTo(HWND window) {
 
 void Viewer::keyDown(int virtualKey, bool shift) { pending_.push_back({virtualKey, shift}); }
 
+std::uint32_t Viewer::timeAt(int x) const { return viewer::timeAtColumn(x, demo_.window->width); }
+
+void Viewer::pointerDown(int x, int y) {
+    if (!overlay_ || y < timelineTop(demo_.window->height) || y >= demo_.window->height) return;
+    scrubbing_ = true;
+    playAfterScrub_ = !paused_;
+    setPaused(true);
+    moveTo(timeAt(x));
+}
+
+void Viewer::pointerMove(int x, int) {
+    if (scrubbing_ && timeAt(x) != held_) moveTo(timeAt(x));
+}
+
+void Viewer::pointerUp(int x, int) {
+    if (!scrubbing_) return;
+    scrubbing_ = false;
+    moveTo(timeAt(x));
+    if (playAfterScrub_) setPaused(false);
+}
+
+void Viewer::setLoop(bool on) {
+    if (on && !(hasIn_ && hasOut_ && in_ + viewer::kShortestLoop <= out_)) {
+        message_ = "loop: set i before o";
+        on = false;
+    } else if (message_ == "loop: set i before o") {
+        message_.clear();
+    }
+    loop_ = on;
+    setSongLoop(musicModule, loop_, in_, out_);
+    dirty_ = true;
+}
+
+void Viewer::act(int key, bool shift) {
+    const std::uint32_t now = time();
+    switch (key) {
+    case VK_SPACE:
+        setPaused(!paused_);
+        break;
+    case VK_LEFT:
+        moveTo(viewer::seek(now, shift ? -10000 : -1000));
+        break;
+    case VK_RIGHT:
+        moveTo(viewer::seek(now, shift ? 10000 : 1000));
+        break;
+    case VK_PRIOR:
+        moveTo(viewer::previousCut(now));
+        break;
+    case VK_NEXT:
+        moveTo(viewer::nextCut(now));
+        break;
+    case VK_HOME:
+        moveTo(0);
+        break;
+    case VK_END:
+        moveTo(viewer::kLastFrame);
+        break;
+    case kVkComma:
+        if (paused_) moveTo(viewer::step(now, false));
+        break;
+    case kVkPeriod:
+        if (paused_) moveTo(viewer::step(now, true));
+        break;
+    case 'I':
+        in_ = now;
+        hasIn_ = true;
+        if (loop_) setLoop(true);
+        break;
+    case 'O':
+        out_ = now;
+        hasOut_ = true;
+        if (loop_) setLoop(true);
+        break;
+    case 'L':
+        setLoop(!loop_);
+        break;
+    case kVkOpenBracket:
+    case kVkCloseBracket:
+        speed_ = viewer::nextSpeed(speed_, key == kVkCloseBracket);
+        setSongSpeed(musicModule, speed_);
+        break;
+    case 'R':
+        reload();
+        break;
+    case 'P':
+        wantPicture_ = true;
+        break;
+    case VK_TAB:
+        overlay_ = !overlay_;
+        break;
+    case kVkSlash:
+    case 'H':
+    case VK_F1:
+        help_ = !help_;
+        break;
+    default:
+        break;
+    }
+}
+
 void Viewer::takePresses() {
-    for (const Press& press : pending_) {
-        const std::uint32_t now = time();
-        switch (press.key) {
-        case VK_SPACE:
-            setPaused(!paused_);
-            break;
-        case VK_LEFT:
-            moveTo(viewer::seek(now, press.shift ? -10000 : -1000));
-            break;
-        case VK_RIGHT:
-            moveTo(viewer::seek(now, press.shift ? 10000 : 1000));
-            break;
-        case VK_PRIOR:
-            moveTo(viewer::previousCut(now));
-            break;
-        case VK_NEXT:
-            moveTo(viewer::nextCut(now));
-            break;
-        case VK_HOME:
-            moveTo(0);
-            break;
-        case kVkComma:
-            if (paused_) moveTo(viewer::step(now, false));
-            break;
-        case kVkPeriod:
-            if (paused_) moveTo(viewer::step(now, true));
-            break;
-        case 'O':
-            overlay_ = !overlay_;
-            break;
-        default:
-            break;
+    // A reload presents the loading picture, which dispatches the window's
+    // messages: presses that come in meanwhile wait for the next frame.
+    std::vector<Press> presses;
+    presses.swap(pending_);
+    for (const Press& press : presses) act(press.key, press.shift);
+}
+
+void Viewer::checkFiles() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastCheck_ < std::chrono::milliseconds(kFileCheckMs)) return;
+    lastCheck_ = now;
+    if (files_.changed()) reload();
+}
+
+bool Viewer::reload() {
+    files_.note();
+    message_.clear();
+    const std::uint32_t now = time();
+    // Each file is taken or refused by itself; the tune's trouble is named
+    // first, as the show's start-up would.
+    reloadTune();
+    reloadArchive();
+    moveTo(now);
+    dirty_ = true;
+    return message_.empty();
+}
+
+void Viewer::reloadTune() {
+    const std::string path = showFile(kTuneName);
+    FMUSIC_MODULE* fresh = FMUSIC_LoadSong(path.c_str());
+    if (fresh == nullptr) {
+        message_ = "Problem Initializing Music";
+        return;
+    }
+    const std::uint32_t now = time();
+    if (fresh != musicModule) {
+        FMUSIC_FreeSong(musicModule);
+        musicModule = fresh;
+    }
+    // Taken in hand held, then given the viewer's speed and loop, then put
+    // where the picture stands.
+    setSongPosition(musicModule, now, false);
+    setSongSpeed(musicModule, speed_);
+    setSongLoop(musicModule, loop_, in_, out_);
+    setSongPosition(musicModule, now, !paused_);
+    if (!layout_.load(path.c_str())) message_ = "Problem Initializing Music";
+}
+
+namespace {
+
+template <typename SceneType>
+Scene* builtScene() {
+    Scene* scene = new SceneType;
+    scene->init();
+    return scene;
+}
+
+}  // namespace
+
+// The seven scenes built again from the archive as it is now, in the
+// show's order. Only when all of them were built whole do they replace the
+// ones shown; otherwise those stay. The scenes replaced are not freed:
+// scenes are never destroyed.
+bool Viewer::reloadArchive() {
+    clearAssetFailures();
+    // The inits find the state the show's start-up gives them: the window's
+    // default state, then the loading picture drawn (and shown meanwhile).
+    demo_.window->setDefaultState();
+    drawLoadingPicture(*demo_.window);
+    Scene* fresh[kSceneCount] = {};
+    using Build = Scene* (*)();
+    const Build builds[kSceneCount] = {builtScene<TitleScene>, builtScene<OrbitScene>,     builtScene<TunnelScene>,
+                                       builtScene<NightScene>, builtScene<CandyScene>,     builtScene<GreetingsScene>,
+                                       builtScene<LogoScene>};
+    for (int i = 0; i < kSceneCount; ++i) {
+        fresh[i] = builds[i]();
+        if (const char* member = firstAssetFailure()) {
+            if (message_.empty()) message_ = std::string("missing or damaged: ") + member;
+            return false;
         }
     }
-    pending_.clear();
+    titleScene = fresh[0];
+    orbitScene = fresh[1];
+    tunnelScene = fresh[2];
+    nightScene = fresh[3];
+    candyScene = fresh[4];
+    greetingsScene = fresh[5];
+    logoScene = fresh[6];
+    glClearColor(0, 0, 0, 0);
+    return true;
+}
+
+void Viewer::writePicture() {
+    const int width = demo_.window->width, height = demo_.window->height;
+    if (width <= 0 || height <= 0) return;
+    Image image;
+    image.width = width;
+    image.height = height;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    image.rgb.resize(rows.size());
+    const std::size_t stride = static_cast<std::size_t>(width) * 3;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&rows[static_cast<std::size_t>(height - 1 - y) * stride], stride, &image.rgb[y * stride]);
+    std::string name = "vrok-" + viewer::clockText(time()) + ".png";
+    std::replace(name.begin(), name.end(), ':', '-');
+    std::string error;
+    message_ = writePng(name, image, &error) ? "wrote " + name : error;
+}
+
+void Viewer::dispatchMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, demo_.window->hwnd, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
 }
 
 void Viewer::frame() {
@@ -107,21 +311,45 @@ void Viewer::frame() {
     // the tunnel clear only depth, but their sky and walls cover the whole
     // view, so a frame after a jump back shows nothing of the frame before.
     const std::uint32_t t = time();
-    demo_.pass(t);
+    renderSchedule(t);
+    drawFlashes();
+    if (wantPicture_) {
+        wantPicture_ = false;
+        writePicture();
+    }
 
     const auto now = std::chrono::steady_clock::now();
-    const double seconds = std::chrono::duration<double>(now - lastFrame_).count();
-    if (lastFrame_.time_since_epoch().count() != 0 && seconds > 0)
-        fps_ = fps_ == 0 ? 1.0 / seconds : 0.9 * fps_ + 0.1 / seconds;
-    lastFrame_ = now;
+    if (paused_) {
+        lastFrame_ = {};
+        fps_ = 0;
+    } else {
+        const double seconds = std::chrono::duration<double>(now - lastFrame_).count();
+        if (lastFrame_.time_since_epoch().count() != 0 && seconds > 0)
+            fps_ = fps_ == 0 ? 1.0 / seconds : 0.9 * fps_ + 0.1 / seconds;
+        lastFrame_ = now;
+    }
     if (overlay_) {
         OverlayInfo info;
         info.width = demo_.window->width;
         info.height = demo_.window->height;
         info.t = t;
         info.scene = viewer::sceneName(t);
+        info.place = layout_.at(t);
+        info.speed = speed_;
         info.fps = fps_;
         info.paused = paused_;
+        info.loop = loop_;
+        info.hasIn = hasIn_;
+        info.hasOut = hasOut_;
+        info.loopIn = in_;
+        info.loopOut = out_;
+        info.help = help_;
+        info.message = message_;
         drawOverlay(info);
     }
+    dirty_ = false;
+    ++framesDrawn_;
+    // Dispatches the messages that came in (keys for the next frame) and
+    // presents this one.
+    demo_.window->frame();
 }

@@ -1,12 +1,18 @@
-// The viewer's loop around the show: one pass of the show's main loop a
-// frame at the viewer's music time, through the same code as the show and
-// the renderer, then the overlay. Back-end neutral: the keys come from the
-// window's key table, the time from the sound back end (SongControl.h).
-// On the program's one thread, with the show started.
+// The viewer's loop around the show: a frame draws the show's scene and
+// flashes at the viewer's music time, through the same code as the show and
+// the renderer, then the overlay, and presents it. Back-end neutral: the
+// keys come from the window's messages, the pointer from the caller, the
+// time from the sound back end (SongControl.h). Paused, nothing is drawn
+// until something changes. On the program's one thread, with the show
+// started.
 #pragma once
+
+#include "tools/view/ShowFiles.h"
+#include "tools/view/SongLayout.h"
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Win32.h"
@@ -22,24 +28,58 @@ public:
     // reaches the viewer, then the window's own procedure as before. One
     // viewer listens at a time.
     void listenTo(HWND window);
-    // Acts on one key press: Space, Left/Right (with Shift: 10 s), Page Up
-    // and Page Down, Comma and Period (while paused), Home, O.
+    // Notes one key press; the next frame acts on it (the keys: README).
     void keyDown(int virtualKey, bool shift);
-    // One frame: the key presses that came in, then a main-loop pass at the
-    // viewer's time (which dispatches the window's messages), then the overlay.
+    // The left button on the window, in pixels from its top left: a press on
+    // the timeline goes to its time, a drag scrubs (the song held silent),
+    // the release plays on from there if the viewer was playing.
+    void pointerDown(int x, int y);
+    void pointerMove(int x, int y);
+    void pointerUp(int x, int y);
+    // The window must be drawn again (exposed, resized).
+    void invalidate() { dirty_ = true; }
+
+    // True when a frame would show something new: playing, or a key, a
+    // pointer, a reload or an expose since the last frame.
+    bool wantsFrame() const { return !paused_ || dirty_ || !pending_.empty() || scrubbing_; }
+    // Reloads what changed on disk, at most every `kFileCheckMs`.
+    void checkFiles();
+    // Reloads the archive and the tune now. False when either was refused;
+    // message() then says why, and what was shown before stays.
+    bool reload();
+    // One frame: the key presses that came in, then the scene and flashes at
+    // the viewer's time, the overlay, and the window's frame (messages
+    // dispatched, the picture presented).
     void frame();
+    // The window's pending messages (keys, close), without drawing.
+    void dispatchMessages();
 
     // The music time the next frame shows.
     std::uint32_t time() const;
     bool paused() const { return paused_; }
     bool overlay() const { return overlay_; }
+    int speed() const { return speed_; }
+    bool looping() const { return loop_; }
+    const std::string& message() const { return message_; }
+    // Frames drawn so far.
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // The tune's place at the time shown.
+    SongPlace place() { return layout_.at(time()); }
 
     // Moves to `t` (held within the show), playing on or standing still as before.
     void moveTo(std::uint32_t t);
     void setPaused(bool paused);
 
+    static constexpr int kFileCheckMs = 250;
+
 private:
     void takePresses();
+    void act(int key, bool shift);
+    void setLoop(bool on);
+    void reloadTune();
+    bool reloadArchive();
+    void writePicture();
+    std::uint32_t timeAt(int x) const;
 
     Demo& demo_;
     bool paused_;
@@ -50,6 +90,20 @@ private:
         bool shift;
     };
     std::vector<Press> pending_;
+    bool dirty_ = true;
+    bool help_ = false;
+    int speed_ = 4;
+    bool loop_ = false;
+    bool hasIn_ = false, hasOut_ = false;
+    std::uint32_t in_ = 0, out_ = 0;
+    bool scrubbing_ = false;
+    bool playAfterScrub_ = false;
+    bool wantPicture_ = false;
+    std::string message_;
+    SongLayout layout_;
+    ShowFiles files_;
+    std::chrono::steady_clock::time_point lastCheck_{};
     double fps_ = 0;
     std::chrono::steady_clock::time_point lastFrame_{};
+    std::uint64_t framesDrawn_ = 0;
 };

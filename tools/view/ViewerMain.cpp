@@ -1,7 +1,9 @@
 // vrok-view: the show for the people who work on it. Plays from any moment,
-// pauses, seeks and steps, with the tune following, in an ordinary
-// resizable window. The show's own start-up runs (without its dialog), then
-// one pass of its main loop a frame at the viewer's music time.
+// pauses, seeks, steps, loops and plays slower or faster, with the tune
+// following, in an ordinary resizable window, and reloads the archive and
+// the tune when they change. The show's own start-up runs (without its
+// dialog), then a frame at the viewer's music time whenever there is
+// something new to show; paused, it sleeps until an event comes.
 #include "app/Demo.h"
 #include "display/DemoWindow.h"
 #include "platform/Allocator.h"
@@ -34,11 +36,19 @@ const cli::Program kProgram = {
     "Keys:\n"
     "  Space           pause and resume\n"
     "  Left, Right     back or forward 1 s (with Shift: 10 s)\n"
-    "  Page Up, Down   the previous or next cut between scenes\n"
+    "  Page Up, Down   the previous or next cut, on the first frame after the\n"
+    "                  flash's peak where the flash has fallen to half\n"
     "  Comma, Period   one frame (1/60 s) back or forward, while paused\n"
-    "  Home            to the start\n"
-    "  O               the overlay on or off (time, scene, frame rate, timeline)\n"
-    "  Escape          quit (as does closing the window)\n"};
+    "  Home, End       the first or the last frame\n"
+    "  I, O            the loop's in or out point at the time shown\n"
+    "  L               the loop on or off\n"
+    "  [, ]            slower or faster: 0.25x, 0.5x, 1x, 2x\n"
+    "  R               read the archive and the tune again\n"
+    "  P               write the picture as vrok-MM-SS.mmm.png\n"
+    "  Tab             the overlay on or off\n"
+    "  ?, H            show or hide the keys\n"
+    "  Escape          quit (as does closing the window)\n"
+    "A click on the timeline goes there; a drag scrubs.\n"};
 
 struct Options {
     std::uint32_t from = 0;
@@ -86,10 +96,11 @@ bool parse(int argc, char** argv, Options& options, std::string& error) {
 
 // A window the user resized gets a viewport and a projection of its new
 // shape, as the show's window sets them up (a 90-degree field of view).
-void followSize(DemoWindow& window) {
+// True when the size changed.
+bool followSize(DemoWindow& window) {
     int width = 0, height = 0;
-    if (!sdlviewer::drawableSize(window.hwnd, &width, &height) || width <= 0 || height <= 0) return;
-    if (width == window.width && height == window.height) return;
+    if (!sdlviewer::drawableSize(window.hwnd, &width, &height) || width <= 0 || height <= 0) return false;
+    if (width == window.width && height == window.height) return false;
     window.width = width;
     window.height = height;
     glViewport(0, 0, width, height);
@@ -100,7 +111,12 @@ void followSize(DemoWindow& window) {
     glLoadIdentity();
     gluPerspective(90.0, width / static_cast<double>(height), 0.5, -80.0);
     glMatrixMode(static_cast<GLenum>(mode));
+    return true;
 }
+
+// Paused, the viewer waits this long at most for an event, then looks
+// whether the show's files changed.
+constexpr int kIdleWaitMs = Viewer::kFileCheckMs;
 
 // The show's start-up, its message boxes turned into the viewer's one line
 // on stderr (the file looked for and where, or why it was refused).
@@ -134,9 +150,22 @@ int main(int argc, char** argv) {
 
     Viewer viewer(demo, options.from, options.paused, options.overlay);
     viewer.listenTo(window->hwnd);
+    sdlviewer::watchWindow(window->hwnd);
     while (window->quit == 0) {
-        followSize(*window);
-        viewer.frame();
+        if (followSize(*window) || sdlviewer::takeRedrawRequest()) viewer.invalidate();
+        sdlviewer::Pointer pointer{};
+        while (sdlviewer::takePointer(&pointer)) {
+            if (pointer.kind == sdlviewer::Pointer::kDown) viewer.pointerDown(pointer.x, pointer.y);
+            if (pointer.kind == sdlviewer::Pointer::kMove) viewer.pointerMove(pointer.x, pointer.y);
+            if (pointer.kind == sdlviewer::Pointer::kUp) viewer.pointerUp(pointer.x, pointer.y);
+        }
+        viewer.checkFiles();
+        if (viewer.wantsFrame()) {
+            viewer.frame();
+        } else {
+            sdlviewer::waitForEvent(kIdleWaitMs);
+            viewer.dispatchMessages();
+        }
     }
     return 0;
 }

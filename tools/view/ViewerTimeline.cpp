@@ -1,6 +1,9 @@
 #include "tools/view/ViewerTimeline.h"
 
+#include "app/Flash.h"
+
 #include <algorithm>
+#include <cstdio>
 
 namespace viewer {
 
@@ -30,16 +33,27 @@ std::uint32_t step(std::uint32_t t, bool forward) {
     return seek(0, target);
 }
 
+std::uint32_t landing(std::uint32_t cut) {
+    for (const TimeWindow& window : kFlashWindows) {
+        if (cut < window.first || cut > window.last) continue;
+        std::uint32_t t = cut;
+        do t = step(t, true);
+        while (t < window.last && t < kLastFrame && flashLevel(window.first, window.last, t) > 0.5f);
+        return t;
+    }
+    return cut;
+}
+
 std::uint32_t nextCut(std::uint32_t t) {
-    for (const SceneWindow& scene : kSceneWindows)
-        if (scene.first > t) return scene.first;
+    for (int i = 1; i < kSceneCount; ++i)
+        if (landing(kSceneWindows[i].first) > t) return landing(kSceneWindows[i].first);
     return kLastFrame;
 }
 
 std::uint32_t previousCut(std::uint32_t t) {
     std::uint32_t found = 0;
-    for (const SceneWindow& scene : kSceneWindows)
-        if (scene.first + kJustPast < t) found = scene.first;
+    for (int i = 1; i < kSceneCount; ++i)
+        if (landing(kSceneWindows[i].first) + kJustPast < t) found = landing(kSceneWindows[i].first);
     return found;
 }
 
@@ -48,6 +62,49 @@ const char* sceneName(std::uint32_t t) {
     for (const SceneWindow& scene : kSceneWindows)
         if (t >= scene.first) name = scene.name;
     return name;
+}
+
+std::string clockText(std::uint32_t t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u:%02u.%03u", t / 60000, t / 1000 % 60, t % 1000);
+    return text;
+}
+
+std::uint32_t timeAtColumn(int x, int width) {
+    if (width <= 0 || x < 0) return 0;
+    if (x >= width) return kLastFrame;
+    return std::min(static_cast<std::uint32_t>(static_cast<std::uint64_t>(x) * kShowEnd / static_cast<std::uint64_t>(width)),
+                    kLastFrame);
+}
+
+int columnAt(std::uint32_t t, int width) {
+    if (width <= 0) return 0;
+    // The column whose span holds t: the last x with timeAtColumn(x) <= t.
+    const std::uint32_t held = std::min(t, kLastFrame);
+    auto x = static_cast<int>(static_cast<std::uint64_t>(held) * static_cast<std::uint64_t>(width) / kShowEnd);
+    while (x + 1 < width && timeAtColumn(x + 1, width) <= held) ++x;
+    return std::min(x, width - 1);
+}
+
+int nextSpeed(int quarters, bool faster) {
+    int index = 0;
+    for (int i = 0; i < 4; ++i)
+        if (kSpeeds[i] <= quarters) index = i;
+    index = std::clamp(index + (faster ? 1 : -1), 0, 3);
+    return kSpeeds[index];
+}
+
+std::string speedText(int quarters) {
+    switch (quarters) {
+    case 1:
+        return "0.25x";
+    case 2:
+        return "0.5x";
+    case 8:
+        return "2x";
+    default:
+        return "1x";
+    }
 }
 
 }  // namespace viewer

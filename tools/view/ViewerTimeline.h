@@ -1,11 +1,13 @@
 // The viewer's arithmetic over music time, without GL or sound: where a key
 // takes the picture, which scene a time belongs to, the cuts to jump to
-// (the first ms of each scene's window, app/Schedule.h).
+// (the first ms of each scene's window, app/Schedule.h), the timeline's
+// pixels, the speeds.
 #pragma once
 
 #include "app/Schedule.h"
 
 #include <cstdint>
+#include <string>
 
 namespace viewer {
 
@@ -20,13 +22,41 @@ std::uint32_t seek(std::uint32_t t, std::int64_t deltaMs);
 // The nearest frame time of the 1/60 s grid after `t` (forward) or before
 // it, held as seek holds.
 std::uint32_t step(std::uint32_t t, bool forward);
-// The first cut strictly after `t`, or kLastFrame after the last cut.
+// Where the cut keys land for the cut at `cut` (a scene's first ms): the
+// first frame of the 1/60 s grid after the peak of the flash over the cut
+// at which that flash has fallen to half strength or less, so that the new
+// scene shows rather than a white frame. A cut without a flash: the cut.
+std::uint32_t landing(std::uint32_t cut);
+// The first cut whose landing is strictly after `t`, or kLastFrame after the last.
 std::uint32_t nextCut(std::uint32_t t);
-// The last cut strictly before `t`; 0 from within the first scene. From a
-// little after a cut, so that pressing twice in a row goes two cuts back,
-// the cut itself counts as "before" only when `t` is more than 500 ms past it.
+// The landing of the last cut before `t`; 0 from within the first scene.
+// From a little after a landing, so that pressing twice in a row goes two
+// cuts back, a landing counts as "before" only when `t` is more than 500 ms
+// past it.
 std::uint32_t previousCut(std::uint32_t t);
 // The name of the scene whose window holds `t`.
 const char* sceneName(std::uint32_t t);
+
+// `t` as minutes, seconds and ms: "mm:ss.mmm".
+std::string clockText(std::uint32_t t);
+
+// The timeline spans the window's width: pixel column x of `width` shows
+// the times from x * kShowEnd / width on. A column left of the bar is 0,
+// one right of it the last frame.
+std::uint32_t timeAtColumn(int x, int width);
+// A column that shows `t`: timeAtColumn of it is at most `t`, and of the
+// next column more than `t` when the bar is narrower than the show is long.
+int columnAt(std::uint32_t t, int width);
+
+// The speeds, in quarters of the tune's tempo: 0.25x, 0.5x, 1x, 2x.
+inline constexpr int kSpeeds[] = {1, 2, 4, 8};
+inline constexpr int kNormalSpeed = 4;
+// The next speed up (`faster`) or down from `quarters`, held at the ends.
+int nextSpeed(int quarters, bool faster);
+// "0.25x", "0.5x", "1x", "2x".
+std::string speedText(int quarters);
+
+// The shortest loop the viewer sets, in ms.
+inline constexpr std::uint32_t kShortestLoop = 50;
 
 }  // namespace viewer

@@ -1,5 +1,6 @@
 #include "tools/render/VideoFile.h"
 
+#include "tools/cli/CommandLine.h"
 #include "tools/files/AtomicFile.h"
 
 extern "C" {
@@ -315,6 +316,11 @@ bool VideoFile::open(const AtomicFile& file, const VideoSettings& settings, std:
     // index of each before it.
     av_dict_set(&options, "movflags", file.direct() ? "+frag_keyframe+empty_moov+default_base_moof" : "+faststart",
                 0);
+    // The title, and the program with its version as the file's encoder
+    // (the muxer writes "encoding_tool" there even in a bit-exact file);
+    // no date, so that the same show gives the same bytes.
+    av_dict_set(&s.format->metadata, "title", "Vrok Demosystem", 0);
+    av_dict_set(&s.format->metadata, "encoding_tool", (std::string("vrok-render ") + cli::version()).c_str(), 0);
     const int code = avformat_write_header(s.format, &options);
     av_dict_free(&options);
     if (code < 0) return s.writeFailed(code, error);

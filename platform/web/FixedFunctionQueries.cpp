@@ -21,15 +21,25 @@ bool enabled(const Context& c, GLenum cap, bool& known) {
     const RasterState& r = c.raster;
     known = true;
     switch (cap) {
-        case GL_TEXTURE_2D: return unit.texture2D;
-        case GL_TEXTURE_GEN_S: return unit.genS;
-        case GL_TEXTURE_GEN_T: return unit.genT;
-        case GL_BLEND: return r.blend;
-        case GL_DEPTH_TEST: return r.depthTest;
-        case GL_CULL_FACE: return r.cullFace;
-        case GL_SCISSOR_TEST: return r.scissorTest;
-        case GL_DITHER: return r.dither;
-        default: known = false; return false;
+    case GL_TEXTURE_2D:
+        return unit.texture2D;
+    case GL_TEXTURE_GEN_S:
+        return unit.genS;
+    case GL_TEXTURE_GEN_T:
+        return unit.genT;
+    case GL_BLEND:
+        return r.blend;
+    case GL_DEPTH_TEST:
+        return r.depthTest;
+    case GL_CULL_FACE:
+        return r.cullFace;
+    case GL_SCISSOR_TEST:
+        return r.scissorTest;
+    case GL_DITHER:
+        return r.dither;
+    default:
+        known = false;
+        return false;
     }
 }
 
@@ -37,33 +47,78 @@ bool enabled(const Context& c, GLenum cap, bool& known) {
 bool integerState(const Context& c, GLenum pname, GLint* out) {
     const RasterState& r = c.raster;
     switch (pname) {
-        case GL_MATRIX_MODE: *out = static_cast<GLint>(c.matrixMode); return true;
-        case GL_ACTIVE_TEXTURE_ARB: *out = GL_TEXTURE0 + c.activeUnit; return true;
-        case GL_CLIENT_ACTIVE_TEXTURE_ARB: *out = GL_TEXTURE0 + c.clientActiveUnit; return true;
-        case GL_MAX_TEXTURE_UNITS_ARB: *out = kUnits; return true;
-        case GL_TEXTURE_BINDING_2D: *out = static_cast<GLint>(c.units[c.activeUnit].bound); return true;
-        case GL_VIEWPORT: std::copy(r.viewport, r.viewport + 4, out); return true;
-        case GL_SCISSOR_BOX: std::copy(r.scissor, r.scissor + 4, out); return true;
-        case GL_DEPTH_FUNC: *out = static_cast<GLint>(r.depthFunc); return true;
-        case GL_DEPTH_WRITEMASK: *out = r.depthMask ? GL_TRUE : GL_FALSE; return true;
-        case GL_BLEND_SRC: *out = static_cast<GLint>(r.blendSrc); return true;
-        case GL_BLEND_DST: *out = static_cast<GLint>(r.blendDst); return true;
-        case GL_CULL_FACE_MODE: *out = static_cast<GLint>(r.cullMode); return true;
-        case GL_POLYGON_MODE: out[0] = out[1] = static_cast<GLint>(c.polygonMode); return true;
-        case GL_LIST_INDEX: *out = c.recording ? static_cast<GLint>(c.recordingName) : 0; return true;
-        case GL_LIST_MODE: *out = c.recordingExecutes ? GL_COMPILE_AND_EXECUTE : GL_COMPILE; return true;
-        case GL_PACK_ALIGNMENT: *out = c.packAlignment; return true;
-        case GL_UNPACK_ALIGNMENT: *out = c.unpackAlignment; return true;
-        default: return false;
+    case GL_MATRIX_MODE:
+        *out = static_cast<GLint>(c.matrixMode);
+        return true;
+    case GL_ACTIVE_TEXTURE_ARB:
+        *out = GL_TEXTURE0 + c.activeUnit;
+        return true;
+    case GL_CLIENT_ACTIVE_TEXTURE_ARB:
+        *out = GL_TEXTURE0 + c.clientActiveUnit;
+        return true;
+    case GL_MAX_TEXTURE_UNITS_ARB:
+        *out = kUnits;
+        return true;
+    case GL_TEXTURE_BINDING_2D:
+        *out = static_cast<GLint>(c.units[c.activeUnit].bound);
+        return true;
+    case GL_VIEWPORT:
+        std::copy(r.viewport, r.viewport + 4, out);
+        return true;
+    case GL_SCISSOR_BOX:
+        std::copy(r.scissor, r.scissor + 4, out);
+        return true;
+    case GL_DEPTH_FUNC:
+        *out = static_cast<GLint>(r.depthFunc);
+        return true;
+    case GL_DEPTH_WRITEMASK:
+        *out = r.depthMask ? GL_TRUE : GL_FALSE;
+        return true;
+    case GL_BLEND_SRC:
+        *out = static_cast<GLint>(r.blendSrc);
+        return true;
+    case GL_BLEND_DST:
+        *out = static_cast<GLint>(r.blendDst);
+        return true;
+    case GL_CULL_FACE_MODE:
+        *out = static_cast<GLint>(r.cullMode);
+        return true;
+    case GL_POLYGON_MODE:
+        out[0] = out[1] = static_cast<GLint>(c.polygonMode);
+        return true;
+    case GL_LIST_INDEX:
+        *out = c.recording ? static_cast<GLint>(c.recordingName) : 0;
+        return true;
+    case GL_LIST_MODE:
+        *out = c.recordingExecutes ? GL_COMPILE_AND_EXECUTE : GL_COMPILE;
+        return true;
+    case GL_PACK_ALIGNMENT:
+        *out = c.packAlignment;
+        return true;
+    case GL_UNPACK_ALIGNMENT:
+        *out = c.unpackAlignment;
+        return true;
+    // The limits are those of the context underneath.
+    case GL_MAX_TEXTURE_SIZE:
+    case GL_MAX_VIEWPORT_DIMS:
+    case GL_MAX_RENDERBUFFER_SIZE:
+        c.es.getIntegerv(pname, out);
+        return true;
+    default:
+        return false;
     }
 }
 
 const Matrix* matrixState(const Context& c, GLenum pname) {
     switch (pname) {
-        case GL_MODELVIEW_MATRIX: return &c.modelView;
-        case GL_PROJECTION_MATRIX: return &c.projection;
-        case GL_TEXTURE_MATRIX: return &c.units[c.activeUnit].matrix;
-        default: return nullptr;
+    case GL_MODELVIEW_MATRIX:
+        return &c.modelView;
+    case GL_PROJECTION_MATRIX:
+        return &c.projection;
+    case GL_TEXTURE_MATRIX:
+        return &c.units[c.activeUnit].matrix;
+    default:
+        return nullptr;
     }
 }
 
@@ -80,11 +135,17 @@ const GLubyte* glGetString(GLenum name) {
         c->version = "1.1 (fixed-function layer over " + esString(*c, GL_VERSION) + ")";
     }
     switch (name) {
-        case GL_VENDOR: return reinterpret_cast<const GLubyte*>(c->vendor.c_str());
-        case GL_RENDERER: return reinterpret_cast<const GLubyte*>(c->renderer.c_str());
-        case GL_VERSION: return reinterpret_cast<const GLubyte*>(c->version.c_str());
-        case GL_EXTENSIONS: return reinterpret_cast<const GLubyte*>(kExtensions);
-        default: raise(*c, GL_INVALID_ENUM); return nullptr;
+    case GL_VENDOR:
+        return reinterpret_cast<const GLubyte*>(c->vendor.c_str());
+    case GL_RENDERER:
+        return reinterpret_cast<const GLubyte*>(c->renderer.c_str());
+    case GL_VERSION:
+        return reinterpret_cast<const GLubyte*>(c->version.c_str());
+    case GL_EXTENSIONS:
+        return reinterpret_cast<const GLubyte*>(kExtensions);
+    default:
+        raise(*c, GL_INVALID_ENUM);
+        return nullptr;
     }
 }
 
@@ -116,16 +177,21 @@ void glGetFloatv(GLenum pname, GLfloat* params) {
         return;
     }
     switch (pname) {
-        case GL_CURRENT_COLOR: std::memcpy(params, c->color, sizeof c->color); return;
-        case GL_CURRENT_TEXTURE_COORDS:
-            std::memcpy(params, c->units[c->activeUnit].texCoord, 4 * sizeof(float));
-            return;
-        case GL_COLOR_CLEAR_VALUE: std::memcpy(params, c->raster.clearColor, sizeof c->raster.clearColor); return;
-        case GL_DEPTH_RANGE:
-            params[0] = c->raster.depthNear;
-            params[1] = c->raster.depthFar;
-            return;
-        default: break;
+    case GL_CURRENT_COLOR:
+        std::memcpy(params, c->color, sizeof c->color);
+        return;
+    case GL_CURRENT_TEXTURE_COORDS:
+        std::memcpy(params, c->units[c->activeUnit].texCoord, 4 * sizeof(float));
+        return;
+    case GL_COLOR_CLEAR_VALUE:
+        std::memcpy(params, c->raster.clearColor, sizeof c->raster.clearColor);
+        return;
+    case GL_DEPTH_RANGE:
+        params[0] = c->raster.depthNear;
+        params[1] = c->raster.depthFar;
+        return;
+    default:
+        break;
     }
     GLint values[4] = {0, 0, 0, 0};
     bool known = false;
@@ -133,7 +199,9 @@ void glGetFloatv(GLenum pname, GLfloat* params) {
     if (known) {
         params[0] = on ? 1.0f : 0.0f;
     } else if (integerState(*c, pname, values)) {
-        const int n = pname == GL_VIEWPORT || pname == GL_SCISSOR_BOX ? 4 : pname == GL_POLYGON_MODE ? 2 : 1;
+        const int n = pname == GL_VIEWPORT || pname == GL_SCISSOR_BOX             ? 4
+                      : pname == GL_POLYGON_MODE || pname == GL_MAX_VIEWPORT_DIMS ? 2
+                                                                                  : 1;
         for (int i = 0; i < n; ++i) params[i] = static_cast<GLfloat>(values[i]);
     } else {
         raise(*c, GL_INVALID_ENUM);

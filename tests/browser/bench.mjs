@@ -4,11 +4,15 @@
 //   - start-up: from the click on Treat to the show's first frame on the
 //     screen, with the files already downloaded (fastest and median of 3);
 //   - each scene's frame time beside the native renderer's (llvmpipe) at
-//     the same size and the same music times, in one run.
+//     the same size and the same music times, in one run;
+//   - each scene's processor time a frame, every thread of Chromium's
+//     processes beside every thread of the native renderer's: a busy
+//     machine stretches frame times, but changes this far less.
 //
 //   node tests/browser/bench.mjs [WxH]      (make bench-web)
 import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 
@@ -74,22 +78,57 @@ function nativeScenes() {
   const bench = path.join(linuxBuild, "vrok-bench");
   const times = JSON.parse(execFileSync(bench, ["frame-times"], { cwd: showDir, encoding: "utf8" }));
   const table = execFileSync(bench, ["scenes", size], { cwd: showDir, encoding: "utf8" });
+  const processor = JSON.parse(execFileSync(bench, ["scene-cpu", size], { cwd: showDir, encoding: "utf8" }));
   const native = {};
   for (const line of table.split("\n")) {
     const found = /^(\w+) frame, \S+\s+([0-9.]+)/.exec(line.trim());
     if (found) native[found[1]] = Number(found[2]);
   }
-  return { times, native };
+  return { times, native, processor };
+}
+
+// Processor time so far of `root` and every process below it, in ms.
+const kTicksPerSecond = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
+function treeProcessorMs(root) {
+  const parents = new Map();
+  const ticks = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+    } catch {
+      continue; // ended meanwhile
+    }
+    // "PID (NAME) STATE PPID ...": the name may hold spaces, so count from its end.
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    parents.set(Number(entry), Number(fields[1]));
+    ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+  }
+  let total = 0;
+  for (const [pid, count] of ticks) {
+    for (let at = pid; at > 1; at = parents.get(at) ?? 0) {
+      if (at === root) {
+        total += count;
+        break;
+      }
+    }
+  }
+  return (total * 1000) / kTicksPerSecond;
 }
 
 async function webScenes(browser, url, times) {
   const page = await openPage(browser, `${url}index.html?time=0&size=${size}`);
   await page.waitForFunction(() => document.body.dataset.frame === "ready", { timeout: 120000 });
   const web = {};
+  const processor = {};
+  const root = browser.process().pid;
   for (const scene of times) {
+    // Once untimed: shaders compile on first use.
+    await page.evaluate((list) => list.forEach((t) => window.vrokStillPass(t)), scene.times);
+    const before = treeProcessorMs(root);
     web[scene.name] = await page.evaluate(
       (list, rounds) => {
-        for (const t of list) window.vrokStillPass(t); // once untimed: shaders compile on first use
         const best = list.map(() => Infinity);
         for (let round = 0; round < rounds; ++round)
           list.forEach((t, i) => {
@@ -104,9 +143,10 @@ async function webScenes(browser, url, times) {
       scene.times,
       kRounds,
     );
+    processor[scene.name] = (treeProcessorMs(root) - before) / (kRounds * scene.times.length);
   }
   await page.close();
-  return web;
+  return { web, processor };
 }
 
 weights();
@@ -114,13 +154,17 @@ const server = await serve(webDir);
 const browser = await launch();
 try {
   await startup(browser, server.url);
-  const { times, native } = nativeScenes();
-  const web = await webScenes(browser, server.url, times);
-  console.log(`scene, ${size}    web ms  native ms   web/native (goal <= 2)`);
-  for (const { name } of times) {
-    const ratio = web[name] / native[name];
+  const native = nativeScenes();
+  const web = await webScenes(browser, server.url, native.times);
+  console.log(`${os.cpus().length} processors, load average ${os.loadavg()[0].toFixed(2)} at the end`);
+  console.log(`scene, ${size}  frame ms: web  native  web/native   processor ms: web  native  web/native`);
+  const cell = (value, width) => value.toFixed(2).padStart(width);
+  for (const { name } of native.times) {
+    const frame = [web.web[name], native.native[name]];
+    const cpu = [web.processor[name], native.processor[name]];
     console.log(
-      `${name.padEnd(16)} ${web[name].toFixed(2).padStart(8)} ${native[name].toFixed(2).padStart(10)} ${ratio.toFixed(2).padStart(12)}`,
+      `${name.padEnd(16)} ${cell(frame[0], 14)} ${cell(frame[1], 7)} ${cell(frame[0] / frame[1], 11)}` +
+        `   ${cell(cpu[0], 18)} ${cell(cpu[1], 7)} ${cell(cpu[0] / cpu[1], 11)}`,
     );
   }
 } finally {

@@ -12,6 +12,9 @@
 //                   (MemoryFloor.h)
 //   soak N          the whole show N times over in one process, 30 frames a
 //                   second, with the resident memory after each time
+//   scene-cpu WxH   per scene, the processor time of a frame (every thread of
+//                   this process, the software GL's too), as JSON: a figure a
+//                   busy machine changes far less than the frame time
 // Everything runs on the headless back end, in the working directory that
 // holds the show's files.
 #include "platform/Allocator.h"
@@ -61,6 +64,7 @@ double median(std::vector<double> values) {
 const cli::Program kProgram = {
     "vrok-bench",
     "usage: vrok-bench header | scenes WxH | startup | memory | soak N | frame-times\n"
+    "                  | scene-cpu WxH\n"
     "       vrok-bench --help | --version\n"
     "The rows of `make bench`, each beside its floor, in the working directory\n"
     "that holds the show's files:\n"
@@ -70,7 +74,8 @@ const cli::Program kProgram = {
     "  memory       peak resident memory of a whole headless show, beside its floor\n"
     "  soak N       the whole show N times over (1 to 1000), the memory after each\n"
     "  frame-times  the music times `scenes` draws, per scene, as JSON (the\n"
-    "               browser benchmark draws the same)\n"};
+    "               browser benchmark draws the same)\n"
+    "  scene-cpu WxH  each scene's processor time a frame, every thread, as JSON\n"};
 // clang-format on
 
 int fail(const std::string& reason) { return cli::fail(kProgram, reason); }
@@ -120,6 +125,37 @@ int benchScenes(const std::string& size, int width, int height) {
         printBenchRow(std::string(span.name) + " frame, " + size, median(showMs), median(floorMs), "ms",
                       "<= 1.2x floor");
     }
+    return 0;
+}
+
+double processorMs() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+int benchSceneProcessor(int width, int height) {
+    ShowRenderer show;
+    std::string error;
+    if (!show.start(width, height, error)) return error.empty() ? 1 : fail(error);
+    std::printf("{");
+    for (const SceneSpan& span : kSceneSpans) {
+        std::uint32_t times[kFramesPerScene];
+        frameTimes(span, kFramesPerScene, times);
+        for (const std::uint32_t t : times) show.pass(t);  // shaders compile on first use
+        glFinish();
+        const double start = processorMs();
+        for (int round = 0; round < kRounds; ++round) {
+            for (const std::uint32_t t : times) {
+                show.pass(t);
+                glFinish();
+            }
+        }
+        std::printf("%s\n  \"%s\": %.3f", &span == kSceneSpans ? "" : ",", span.name,
+                    (processorMs() - start) / (kRounds * kFramesPerScene));
+    }
+    std::printf("\n}\n");
     return 0;
 }
 
@@ -268,7 +304,7 @@ int main(int argc, char** argv) {
     // Each command with the number of words it takes after it; the children
     // are the processes that benchStartup and benchMemory start.
     const bool takesOne =
-        command == "scenes" || command == "soak" || command == "startup-child" || command == "startup-floor-child";
+        command == "scenes" || command == "scene-cpu" || command == "soak" || command == "startup-child" || command == "startup-floor-child";
     const bool takesNone = command == "header" || command == "startup" || command == "memory" ||
                            command == "memory-child" || command == "memory-floor-child" || command == "frame-times";
     if (!takesOne && !takesNone) return cli::usageError(kProgram, "unknown command " + command);
@@ -284,11 +320,12 @@ int main(int argc, char** argv) {
     if (command == "memory") return benchMemory();
     if (command == "memory-child") return memoryChild();
     if (command == "memory-floor-child") return memoryFloorChild();
-    if (command == "scenes") {
+    if (command == "scenes" || command == "scene-cpu") {
         cli::Size size;
         if (!cli::parseSize(words[1], {16, 16}, {8192, 8192}, size))
             return cli::usageError(kProgram, "bad size (WxH, 16x16 to 8192x8192): " + words[1]);
-        return benchScenes(words[1], size.width, size.height);
+        return command == "scenes" ? benchScenes(words[1], size.width, size.height)
+                                   : benchSceneProcessor(size.width, size.height);
     }
     if (command == "soak") {
         int shows = 0;

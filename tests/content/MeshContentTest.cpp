@@ -4,7 +4,7 @@
 #include "ContentFixture.h"
 
 #include "assets/MeshText.h"
-#include "tools/content/mesh/Math3D.h"
+#include "tools/content/geometry/Math3D.h"
 #include "tools/content/meshes/Meshes.h"
 
 #include <gtest/gtest.h>

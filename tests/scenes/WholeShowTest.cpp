@@ -4,7 +4,7 @@
 // scene frame must show its content where the scene puts it: it is compared,
 // block by block, with the same moment drawn by the content builder's own
 // software renderer, which knows nothing of GL.
-#include "tools/content/image/Text.h"
+#include "tools/content/drawing/Text.h"
 #include "tools/content/preview/ScenePreviews.h"
 #include "tools/render/Png.h"
 

@@ -1,6 +1,6 @@
 #include "tools/content/Build.h"
 
-#include "tools/content/image/Text.h"
+#include "tools/content/drawing/Text.h"
 #include "tools/content/images/Images.h"
 #include "tools/content/meshes/Meshes.h"
 #include "tools/content/tune/Song.h"

@@ -3,7 +3,7 @@
 // checked without listening: peak (must stay below 1.0) and loudness.
 #include "platform/DataFile.h"
 #include "tools/cli/CommandLine.h"
-#include "tools/content/image/Png.h"
+#include "tools/content/drawing/Png.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/files/SafeFiles.h"
 
@@ -18,13 +18,12 @@
 
 namespace {
 
-const cli::Program kProgram = {
-    "vrok-tune-render",
-    "usage: vrok-tune-render [--] TUNE.xm [OUT.wav [ROLL.png]]\n"
-    "       vrok-tune-render --help | --version\n"
-    "Plays TUNE.xm through libopenmpt and prints its length and levels, order by\n"
-    "order; writes the sound as a 16-bit stereo WAV file and a piano roll as PNG\n"
-    "when asked. A file name that starts with '-' follows '--'.\n"};
+const cli::Program kProgram = {"vrok-tune-render",
+                               "usage: vrok-tune-render [--] TUNE.xm [OUT.wav [ROLL.png]]\n"
+                               "       vrok-tune-render --help | --version\n"
+                               "Plays TUNE.xm through libopenmpt and prints its length and levels, order by\n"
+                               "order; writes the sound as a 16-bit stereo WAV file and a piano roll as PNG\n"
+                               "when asked. A file name that starts with '-' follows '--'.\n"};
 
 constexpr int kRate = 44100;
 

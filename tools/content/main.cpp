@@ -1,7 +1,7 @@
 // vrok-content: makes the show's archive "ridazu.rar" and tune "zavora.xm".
 #include "tools/cli/CommandLine.h"
 #include "tools/content/Build.h"
-#include "tools/content/image/Png.h"
+#include "tools/content/drawing/Png.h"
 #include "tools/content/images/Images.h"
 
 #include <filesystem>
@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
         const std::string word = argv[i];
         if (!operandsOnly && word == "--") {
             operandsOnly = true;
-        } else if (!operandsOnly && mode == Mode::show && operands.empty() && (word == "--preview" || word == "--icon")) {
+        } else if (!operandsOnly && mode == Mode::show && operands.empty() &&
+                   (word == "--preview" || word == "--icon")) {
             mode = word == "--icon" ? Mode::icon : Mode::preview;
         } else if (!operandsOnly && cli::isOptionWord(word)) {
             return cli::usageError(kProgram, cli::unexpectedWord(word));
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
     }
     if (operands.empty() || operands[0].empty())
         return cli::usageError(kProgram, mode == Mode::show ? "expected OUTDIR" : "expected a file or folder to write");
-    if (mode != Mode::preview && operands.size() > 1) return cli::usageError(kProgram, cli::unexpectedWord(operands[1], true));
+    if (mode != Mode::preview && operands.size() > 1)
+        return cli::usageError(kProgram, cli::unexpectedWord(operands[1], true));
     const char* target = operands[0].c_str();
     std::string error;
     bool ok = false;

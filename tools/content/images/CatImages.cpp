@@ -5,8 +5,8 @@
 #include "tools/content/images/Paint.h"
 #include "tools/content/meshes/Layouts.h"
 
-#include "tools/content/image/Noise.h"
-#include "tools/content/mesh/Math3D.h"
+#include "tools/content/drawing/Noise.h"
+#include "tools/content/geometry/Math3D.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The show's pictures, each made by its own function from fixed seeds.
 #pragma once
 
-#include "tools/content/image/Plane.h"
+#include "tools/content/drawing/Plane.h"
 
 #include <string>
 #include <vector>

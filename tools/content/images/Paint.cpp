@@ -1,6 +1,6 @@
 #include "tools/content/images/Paint.h"
 
-#include "tools/content/image/Noise.h"
+#include "tools/content/drawing/Noise.h"
 
 #include <algorithm>
 #include <cmath>

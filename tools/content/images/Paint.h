@@ -1,9 +1,9 @@
 // Picture-making helpers shared by the show's images.
 #pragma once
 
-#include "tools/content/image/Plane.h"
-#include "tools/content/image/Shapes.h"
-#include "tools/content/image/Text.h"
+#include "tools/content/drawing/Plane.h"
+#include "tools/content/drawing/Shapes.h"
+#include "tools/content/drawing/Text.h"
 #include "tools/content/meshes/Layouts.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "tools/content/images/Paint.h"
 #include "tools/content/meshes/Layouts.h"
 
-#include "tools/content/image/Noise.h"
+#include "tools/content/drawing/Noise.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // stand at the top (+Y): each planet has solid ground there.
 #include "tools/content/images/Images.h"
 
-#include "tools/content/image/Noise.h"
-#include "tools/content/mesh/SphereMap.h"
+#include "tools/content/drawing/Noise.h"
+#include "tools/content/geometry/SphereMap.h"
 
 #include <cmath>
 

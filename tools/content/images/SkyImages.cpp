@@ -3,7 +3,7 @@
 #include "tools/content/images/Images.h"
 #include "tools/content/images/Paint.h"
 
-#include "tools/content/image/Noise.h"
+#include "tools/content/drawing/Noise.h"
 
 #include <algorithm>
 #include <cmath>

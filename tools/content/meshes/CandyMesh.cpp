@@ -3,8 +3,8 @@
 #include "tools/content/meshes/Layouts.h"
 #include "tools/content/meshes/Meshes.h"
 
-#include "tools/content/image/Plane.h"
-#include "tools/content/mesh/Parts.h"
+#include "tools/content/drawing/Plane.h"
+#include "tools/content/geometry/Parts.h"
 
 #include <cmath>
 

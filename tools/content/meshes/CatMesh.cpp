@@ -7,7 +7,7 @@
 #include "tools/content/meshes/Layouts.h"
 #include "tools/content/meshes/Meshes.h"
 
-#include "tools/content/mesh/Parts.h"
+#include "tools/content/geometry/Parts.h"
 
 namespace content {
 namespace {

@@ -1,7 +1,7 @@
 // The show's meshes, each built by its own function.
 #pragma once
 
-#include "tools/content/mesh/MeshBuilder.h"
+#include "tools/content/geometry/MeshBuilder.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The planet (a globe of radius 1) and the sky (a large ball seen from inside).
 #include "tools/content/meshes/Meshes.h"
 
-#include "tools/content/mesh/SphereMap.h"
+#include "tools/content/geometry/SphereMap.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // viewer can see it: around a body, or from inside the sky and the tunnel.
 #pragma once
 
-#include "tools/content/image/Plane.h"
+#include "tools/content/drawing/Plane.h"
 #include "tools/content/meshes/Meshes.h"
 
 namespace content {

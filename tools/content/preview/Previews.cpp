@@ -2,8 +2,8 @@
 // mesh, and frames of each scene drawn in software from the content.
 #include "tools/content/Build.h"
 
-#include "tools/content/image/Png.h"
-#include "tools/content/image/Text.h"
+#include "tools/content/drawing/Png.h"
+#include "tools/content/drawing/Text.h"
 #include "tools/content/images/Images.h"
 #include "tools/content/meshes/Meshes.h"
 #include "tools/content/preview/MeshViews.h"

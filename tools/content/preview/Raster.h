@@ -3,9 +3,9 @@
 // bilinear textures and the show's blend modes. No lighting, like the show.
 #pragma once
 
-#include "tools/content/image/Plane.h"
-#include "tools/content/mesh/Math3D.h"
-#include "tools/content/mesh/MeshBuilder.h"
+#include "tools/content/drawing/Plane.h"
+#include "tools/content/geometry/Math3D.h"
+#include "tools/content/geometry/MeshBuilder.h"
 
 namespace content {
 

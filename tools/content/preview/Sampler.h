@@ -2,7 +2,7 @@
 // transparent black border, t = 0 at the bottom row of the picture.
 #pragma once
 
-#include "tools/content/image/Plane.h"
+#include "tools/content/drawing/Plane.h"
 
 namespace content {
 

@@ -2,8 +2,8 @@
 // judge the assets where they are used (640 x 480, supersampled).
 #pragma once
 
-#include "tools/content/image/Plane.h"
-#include "tools/content/mesh/MeshBuilder.h"
+#include "tools/content/drawing/Plane.h"
+#include "tools/content/geometry/MeshBuilder.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "tools/content/mesh/Math3D.h"
+#include "tools/content/geometry/Math3D.h"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "tools/content/image/Plane.h"
+#include "tools/content/drawing/Plane.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/content/mesh/Parts.h"
+#include "tools/content/geometry/Parts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/content/mesh/MeshBuilder.h"
+#include "tools/content/geometry/MeshBuilder.h"
 
 #include <cmath>
 #include <cstdint>

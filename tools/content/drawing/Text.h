@@ -3,7 +3,7 @@
 // the size and the font file (so on the Debian font package's version).
 #pragma once
 
-#include "tools/content/image/Plane.h"
+#include "tools/content/drawing/Plane.h"
 
 #include <memory>
 #include <string>

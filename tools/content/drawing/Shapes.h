@@ -3,7 +3,7 @@
 // and the shape's coverage, so shapes union.
 #pragma once
 
-#include "tools/content/image/Plane.h"
+#include "tools/content/drawing/Plane.h"
 
 #include <vector>
 

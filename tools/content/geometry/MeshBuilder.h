@@ -4,7 +4,7 @@
 // from the top row of the picture), the way the text stores them.
 #pragma once
 
-#include "tools/content/mesh/Math3D.h"
+#include "tools/content/geometry/Math3D.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // so every part shows its outside.
 #pragma once
 
-#include "tools/content/mesh/MeshBuilder.h"
+#include "tools/content/geometry/MeshBuilder.h"
 
 #include <functional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "tools/content/image/Noise.h"
+#include "tools/content/drawing/Noise.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "tools/content/image/Text.h"
+#include "tools/content/drawing/Text.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

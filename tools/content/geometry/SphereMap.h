@@ -3,7 +3,7 @@
 // around the Y axis, b from 0 (top, +Y) to 1 (bottom, -Y).
 #pragma once
 
-#include "tools/content/mesh/Math3D.h"
+#include "tools/content/geometry/Math3D.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "tools/content/image/Shapes.h"
+#include "tools/content/drawing/Shapes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -38,11 +38,16 @@ async function startShow(url, withoutWorklet = false) {
   await page.waitForSelector("#treat");
   await page.click('input[name="fullscreen"]');
   await page.click("#treat");
-  await page.waitForFunction(() => window.vrokClocks() !== null && window.vrokClocks().music > 0, {
+  await showPlays(page);
+  return page;
+}
+
+// Resolves once the music clock of the show on `page` runs.
+function showPlays(page) {
+  return page.waitForFunction(() => window.vrokClocks() !== null && window.vrokClocks().music > 0, {
     timeout: 60000,
     polling: 50,
   });
-  return page;
 }
 
 function sleep(ms) {
@@ -124,6 +129,8 @@ describe("the show", () => {
       page.waitForFunction((wanted) => (document.fullscreenElement !== null) === wanted, { timeout: 10000 }, on);
     await page.click("#treat"); // the box is checked by default
     await fullscreen(true);
+    // Keys reach the show once it plays.
+    await showPlays(page);
     await page.keyboard.down("Alt");
     await page.keyboard.press("Enter");
     await page.keyboard.up("Alt");

@@ -164,7 +164,12 @@ window.VrokAudio = (function () {
       const block = render(module, frames);
       left.set(block.left);
       right.set(block.right);
-      blocks.push({ time: event.playbackTime, start: handed, frames });
+      // A block handed late sounds no earlier than now, and never before
+      // the block ahead of it has played out: the clock cannot outrun the
+      // output when the main thread falls behind.
+      const last = blocks[blocks.length - 1];
+      const after = last ? last.time + last.frames / context.sampleRate : 0;
+      blocks.push({ time: Math.max(event.playbackTime, context.currentTime, after), start: handed, frames });
       handed += frames;
       if (blocks.length > 16) blocks.shift();
     }

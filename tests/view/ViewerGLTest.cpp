@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 #include <vector>
 
@@ -247,7 +248,17 @@ TEST(Viewer, AReloadShowsAChangedPictureKeepsTheOldContentForADamagedFileAndMatc
     const Image changed = readFrame();
     EXPECT_FALSE(changed.rgb == before.rgb) << "the changed picture shows at once";
 
-    // A damaged archive: the show's message, and the picture stays.
+    // A damaged archive: the show's message, and every scene draws as it
+    // did, the title as well as the night, the tunnel and the candy.
+    const std::uint32_t kept[] = {35000, 56500, 75000};
+    std::vector<Image> keptBefore;
+    for (const std::uint32_t at : kept) {
+        viewer.moveTo(at);
+        viewer.frame();
+        keptBefore.push_back(readFrame());
+    }
+    viewer.moveTo(t);
+    viewer.frame();
     {
         std::ofstream damaged(archive, std::ios::binary | std::ios::trunc);
         damaged << "Rar!\x1a\x07 this is no archive";
@@ -256,15 +267,21 @@ TEST(Viewer, AReloadShowsAChangedPictureKeepsTheOldContentForADamagedFileAndMatc
     EXPECT_EQ(viewer.message().rfind("missing or damaged: ", 0), 0u) << viewer.message();
     viewer.frame();
     EXPECT_TRUE(readFrame().rgb == changed.rgb) << "the old content stays";
+    for (std::size_t i = 0; i < std::size(kept); ++i) {
+        viewer.moveTo(kept[i]);
+        viewer.frame();
+        EXPECT_TRUE(readFrame().rgb == keptBefore[i].rgb) << "the old content stays at " << kept[i];
+    }
 
-    // The archive as it was: the frame is the renderer's again. NOTE: only
-    // the title and the greetings are compared: after a reload the night,
-    // the tunnel and the candy scene still differ from the renderer's, some
-    // state their inits set up is not yet what a fresh start-up gives them.
+    // The archive as it was: the frame is the renderer's again, in every
+    // scene, each one drawn after the title's (which leaves additive
+    // blending on for the flash over its cut to turn off).
     writeArchive(archive, nullptr);
     EXPECT_TRUE(viewer.reload()) << viewer.message();
     EXPECT_TRUE(viewer.message().empty());
-    for (const std::uint32_t at : {t, 96333u}) {
+    for (const std::uint32_t at : {t, 20000u, 35000u, 56500u, 75000u, 96333u, 118000u}) {
+        viewer.moveTo(t);
+        viewer.frame();
         viewer.moveTo(at);
         viewer.frame();
         const Image still = rendered(at);

@@ -6,6 +6,7 @@
 #include "app/Schedule.h"
 #include "assets/AssetLoad.h"
 #include "assets/DataFiles.h"
+#include "assets/Multitexture.h"
 #include "display/DemoWindow.h"
 #include "platform/GL.h"
 #include "platform/Sound.h"
@@ -47,6 +48,7 @@ std::uint32_t Viewer::time() const { return paused_ ? held_ : std::min(musicTime
 void Viewer::moveTo(std::uint32_t t) {
     held_ = std::min(t, viewer::kLastFrame);
     setSongPosition(musicModule, held_, !paused_);
+    following_ = false;
     dirty_ = true;
 }
 
@@ -300,6 +302,45 @@ void Viewer::dispatchMessages() {
     }
 }
 
+namespace {
+
+// The state the show's start-up leaves and every scene may find there: a
+// scene leaves some of it changed for the next one in the show's order (the
+// title's additive blending, the tunnel's depth range and unit 1's texture
+// generation), which a frame out of that order must not see; a reload that
+// was refused leaves the window's defaults and what the inits it ran set
+// (culling off, the clear colour). The viewport and the projection stay:
+// they follow the window's size.
+void putBackStartState() {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    for (const GLenum unit : {GL_TEXTURE1_ARB, GL_TEXTURE0_ARB}) {
+        glActiveTextureARB(unit);
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDepthRange(0.0, 1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(GL_MODULATE));
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnable(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
 void Viewer::frame() {
     takePresses();
     // The end of the show holds its last frame.
@@ -311,6 +352,11 @@ void Viewer::frame() {
     // the tunnel clear only depth, but their sky and walls cover the whole
     // view, so a frame after a jump back shows nothing of the frame before.
     const std::uint32_t t = time();
+    // Paused, or the first frame after a jump or a reload, the frame is the
+    // one the show draws first when started at t: it starts from the
+    // start-up's state, not from what the frame drawn before left.
+    if (paused_ || !following_) putBackStartState();
+    following_ = true;
     renderSchedule(t);
     drawFlashes();
     if (wantPicture_) {

@@ -99,6 +99,7 @@ private:
     bool scrubbing_ = false;
     bool playAfterScrub_ = false;
     bool wantPicture_ = false;
+    bool following_ = false;  // the next frame follows the last one drawn, as the show plays on
     std::string message_;
     SongLayout layout_;
     ShowFiles files_;

@@ -111,32 +111,36 @@ void stopSource(const void* source) {
     SDL_PauseAudioDevice(device.id, 1);
 }
 
-std::uint32_t heardMs(Playhead& head) {
-    if (device.id == 0) return head.heardMs;
+namespace {
+
+// Frames of `head`'s source heard so far, from the device's hand-overs and
+// the time since the last one; false before the first block.
+bool heardSoFar(Playhead& head, std::uint64_t& frames) {
+    if (device.id == 0) return false;
     SDL_LockAudioDevice(device.id);
     const std::uint64_t handed = head.handedFrames;
     const std::uint64_t handedAt = head.handedAt;
     SDL_UnlockAudioDevice(device.id);
-    if (handed == 0) return head.heardMs;
+    if (handed == 0) return false;
     const std::uint64_t ticks = SDL_GetPerformanceCounter() - handedAt;
     const std::uint64_t perSecond = SDL_GetPerformanceFrequency();
     const auto rate = static_cast<std::uint64_t>(device.rate);
     const std::uint64_t elapsed = ticks / perSecond * rate + ticks % perSecond * rate / perSecond;
-    return noteHeard(head, heardFrames(handed, device.bufferFrames, elapsed), device.rate);
+    frames = heardFrames(handed, device.bufferFrames, elapsed);
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t heardMs(Playhead& head) {
+    std::uint64_t frames = 0;
+    return heardSoFar(head, frames) ? noteHeard(head, frames, device.rate) : head.heardMs;
 }
 
 std::uint64_t heardOutputFrames(Playhead& head) {
-    if (device.id == 0) return 0;
-    SDL_LockAudioDevice(device.id);
-    const std::uint64_t handed = head.handedFrames;
-    const std::uint64_t handedAt = head.handedAt;
-    SDL_UnlockAudioDevice(device.id);
-    if (handed == 0) return 0;
-    const std::uint64_t ticks = SDL_GetPerformanceCounter() - handedAt;
-    const std::uint64_t perSecond = SDL_GetPerformanceFrequency();
-    const auto rate = static_cast<std::uint64_t>(device.rate);
-    const std::uint64_t elapsed = ticks / perSecond * rate + ticks % perSecond * rate / perSecond;
-    return heardFrames(handed, device.bufferFrames, elapsed);
+    std::uint64_t frames = 0;
+    heardSoFar(head, frames);
+    return frames;
 }
 
 void lockDevice() {

@@ -21,7 +21,7 @@ if (missing) {
   console.log(`SKIPPED: ${missing}`);
   process.exit(kSkipped);
 }
-const result = spawnSync(process.execPath, ["--test", "--test-reporter=spec", path.resolve(here, file)], {
+const result = spawnSync(process.execPath, ["--test", path.resolve(here, file)], {
   stdio: "inherit",
 });
 process.exit(result.status ?? 1);

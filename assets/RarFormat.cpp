@@ -130,31 +130,36 @@ Listing listArchive(const BlockSource& source, std::uint64_t length) {
             return listing;
         }
         std::uint16_t flags = u16At(block + 3);
-        std::uint64_t next = pos + headSize;
+        // What follows the header: ADD_SIZE of a long block, PACK_SIZE (up
+        // to 64 bits) of a file. It must fit in what is left after the
+        // header, which also keeps pos + headSize + dataSize from wrapping.
+        std::uint64_t dataSize = 0;
         if (flags & kLongBlock) {
             if (headSize < kBlockBaseSize + 4) {
                 listing.problem = "truncated block header";
                 return listing;
             }
-            next += u32At(block + 7);
+            dataSize = u32At(block + 7);
         }
         if (block[2] == kArchiveBlock) listing.archiveFlags = flags;
+        const std::uint64_t room = left - headSize;
         if (block[2] == kFileBlock) {
             if (!isFile) {
                 listing.problem = "damaged file header";
                 return listing;
             }
             header.offset = pos;
-            next = pos + header.headSize + header.packSize;
-            header.truncated = next > length;
+            dataSize = header.packSize;
+            header.truncated = dataSize > room;
             listing.members.push_back(header);
         }
-        if (next > length) {
+        if (dataSize > room) {
             listing.problem = "truncated member data";
             return listing;
         }
         listing.problemMember.clear();
-        pos = next;
+        // headSize is at least kBlockBaseSize, so every block moves the walk on.
+        pos += headSize + dataSize;
     }
     return listing;
 }

@@ -204,4 +204,53 @@ TEST(ArchiveDamage, LoaderListingAndCheckAgreeAndNameTheDamage) {
     }
 }
 
+// A 64-bit packed size that would carry the position past the end, or wrap
+// it back onto the member itself or to the start, ends the walk at that
+// member for every reader: it is listed once, and nothing after it loads.
+TEST(ArchiveDamage, APackedSizeThatWrapsThePositionEndsTheWalk) {
+    const Bytes three = archiveOf({{"a.raw", kData}, {"b.raw", kData}, {"c.raw", kData}});
+    const rarfmt::Listing sound = rarfmt::listArchive(three.data(), three.size());
+    ASSERT_EQ(sound.members.size(), 3u);
+    const std::uint64_t b = sound.members[1].offset;
+    const std::uint64_t headSize = sound.members[1].headSize + 8;  // with the two high words
+    const struct {
+        const char* what;
+        std::uint64_t packSize;
+    } cases[] = {
+        {"back onto b itself", 0 - headSize},
+        {"back to the start", 0 - headSize - b},
+        {"back onto a", 0 - headSize - (b - sound.members[0].offset)},
+        {"half the range", 1ull << 63},
+        {"all bits", ~0ull},
+        {"one past the end", three.size() + 8 - b - headSize + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = three;
+        setLargeSizes(bytes, 1, c.packSize, kData.size());
+        // A walk that goes round in circles is cut short here rather than
+        // left to run the machine out of memory.
+        int reads = 0;
+        const rarfmt::BlockSource source = [&](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+            return ++reads < 1000 && rarfmt::memorySource(bytes.data(), bytes.size())(offset, out, count);
+        };
+        const rarfmt::Listing listing = rarfmt::listArchive(source, bytes.size());
+        EXPECT_EQ(listing.problem, "truncated member data");
+        ASSERT_EQ(listing.members.size(), 2u);
+        EXPECT_TRUE(listing.members[1].truncated);
+        EXPECT_EQ(listing.problemMember, "b.raw");
+
+        const std::string path = tempPath("wrap.rar");
+        writeBytes(path, bytes);
+        for (const char* name : {"a.raw", "b.raw", "c.raw"}) {
+            const bool loads = std::string(name) == "a.raw";
+            EXPECT_EQ(loadFromArchive(name, path.c_str()).data != nullptr, loads) << name;
+            EXPECT_EQ(loadFromArchiveMemory(name, bytes.data(), bytes.size()).data != nullptr, loads) << name;
+            EXPECT_EQ(extractStoredMember(memorySource(bytes), bytes.size(), name, "archive", nullptr).data != nullptr,
+                      loads)
+                << name;
+        }
+    }
+}
+
 }  // namespace

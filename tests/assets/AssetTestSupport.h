@@ -96,6 +96,32 @@ inline void patchMember(Bytes& archive, std::size_t index, const std::function<v
     header[1] = static_cast<std::uint8_t>(crc >> 8);
 }
 
+// Gives the file header of member `index` the large-size flag, with
+// `packSize` and `unpSize` as its 64-bit sizes (the data stays as it was),
+// and seals its header CRC again.
+inline void setLargeSizes(Bytes& archive, std::size_t index, std::uint64_t packSize, std::uint64_t unpSize) {
+    rarfmt::Listing listing = rarfmt::listArchive(archive.data(), archive.size());
+    ASSERT_LT(index, listing.members.size());
+    const auto at = static_cast<std::ptrdiff_t>(listing.members[index].offset);
+    const auto high = [](std::uint64_t v) { return static_cast<std::uint32_t>(v >> 32); };
+    const std::uint32_t highs[2] = {high(packSize), high(unpSize)};
+    Bytes extra;
+    for (std::uint32_t v : highs)
+        for (int shift = 0; shift < 32; shift += 8) extra.push_back(static_cast<std::uint8_t>(v >> shift));
+    archive.insert(archive.begin() + at + rarfmt::kFileHeaderFixedSize, extra.begin(), extra.end());
+    std::uint8_t* header = archive.data() + at;
+    const std::uint16_t flags = static_cast<std::uint16_t>((header[3] | (header[4] << 8)) | rarfmt::kFileLarge);
+    const std::uint16_t headSize = static_cast<std::uint16_t>((header[5] | (header[6] << 8)) + extra.size());
+    const std::uint64_t lows[2] = {packSize, unpSize};
+    header[3] = static_cast<std::uint8_t>(flags), header[4] = static_cast<std::uint8_t>(flags >> 8);
+    header[5] = static_cast<std::uint8_t>(headSize), header[6] = static_cast<std::uint8_t>(headSize >> 8);
+    for (int i = 0; i < 2; ++i)
+        for (int b = 0; b < 4; ++b) header[7 + 4 * i + b] = static_cast<std::uint8_t>(lows[i] >> (8 * b));
+    const std::uint16_t crc = rarfmt::headerCrc(header, headSize);
+    header[0] = static_cast<std::uint8_t>(crc);
+    header[1] = static_cast<std::uint8_t>(crc >> 8);
+}
+
 // Offset of member `index`'s data in the archive.
 inline std::size_t dataOffset(const Bytes& archive, std::size_t index) {
     rarfmt::Listing listing = rarfmt::listArchive(archive.data(), archive.size());

@@ -1,6 +1,7 @@
 #include "tools/render/ExportPlan.h"
 
 #include <algorithm>
+#include <cstdio>
 
 std::int64_t frameCount(const ExportPlan& plan) {
     const std::int64_t span = static_cast<std::int64_t>(plan.to) - plan.from;
@@ -16,4 +17,10 @@ std::int64_t sampleAt(std::uint32_t ms, int rate) { return (static_cast<std::int
 std::int64_t soundSamplesFor(const ExportPlan& plan, std::int64_t frames) {
     const std::int64_t total = sampleAt(plan.to, plan.sampleRate) - sampleAt(plan.from, plan.sampleRate);
     return std::min(total, frames * plan.sampleRate / plan.fps);
+}
+
+std::string framePngPath(const ExportPlan& plan, std::int64_t n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%06lld.png", static_cast<long long>(n));
+    return plan.target + name;
 }

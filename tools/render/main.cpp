@@ -9,6 +9,7 @@
 #include "tools/cli/CommandLine.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/render/Export.h"
+#include "tools/render/Join.h"
 #include "tools/render/Png.h"
 #include "tools/render/RenderOptions.h"
 #include "tools/render/ShowRenderer.h"
@@ -40,8 +41,10 @@ bool makeFolder(std::string& folder, std::string& error) {
 // Paths given relative to where the command runs stay so after --dir.
 bool resolvePaths(RenderOptions& options, std::string& error) {
     std::error_code code;
-    for (std::string* path : {&options.out, &options.archive, &options.rendererFile, &options.video, &options.frames})
+    for (std::string* path : {&options.out, &options.archive, &options.rendererFile, &options.video, &options.frames,
+                              &options.join})
         if (!path->empty()) *path = fs::absolute(*path, code).string();
+    for (std::string& piece : options.pieces) piece = fs::absolute(piece, code).string();
     if (options.times.size() > 1) {
         options.out = options.out.empty() ? fs::current_path(code).string() : options.out;
         if (!makeFolder(options.out, error)) return false;
@@ -88,7 +91,9 @@ int renderExport(const RenderOptions& options) {
     plan.fps = options.fps;
     plan.from = options.from;
     plan.to = options.to;
-    return exportShow(plan, options.width, options.height, options.supersample);
+    plan.segment = options.segment;
+    return exportShow(plan, options.width, options.height, options.supersample,
+                      options.jobs > 0 ? options.jobs : usableCores());
 }
 
 }  // namespace
@@ -106,5 +111,6 @@ int main(int argc, char** argv) {
     if (options.help) return cli::printUsage(kProgram);
     if (!resolvePaths(options, error)) return fail(error);
     if (!options.archive.empty()) setAssetArchive(options.archive.c_str());
+    if (isJoin(options)) return joinPieces(options.join, options.pieces, options.audioRate);
     return isExport(options) ? renderExport(options) : renderStills(options);
 }

@@ -1,7 +1,6 @@
 #include "tools/render/ShowRenderer.h"
 
 #include "app/Demo.h"
-#include "assets/Multitexture.h"
 #include "display/DemoWindow.h"
 #include "platform/GL.h"
 #include "platform/headless/Headless.h"
@@ -98,61 +97,6 @@ void ShowRenderer::readBgra(std::uint8_t* out) {
     }
     glReadPixels(0, 0, width_ * supersample_, height_ * supersample_, GL_BGRA, GL_UNSIGNED_BYTE, drawn_.data());
     averageBlocks(drawn_.data(), supersample_, width_, height_, out);
-}
-
-void ShowRenderer::passUnseen(std::uint32_t t) {
-    GLint box[4] = {};
-    glGetIntegerv(GL_SCISSOR_BOX, box);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 0, 0);
-    pass(t);
-    glDisable(GL_SCISSOR_TEST);
-    glScissor(box[0], box[1], box[2], box[3]);
-}
-
-void ShowRenderer::holdState() { glPushAttrib(GL_ALL_ATTRIB_BITS); }
-
-void ShowRenderer::returnToHeldState() {
-    glPopAttrib();
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-}
-
-void ShowRenderer::releaseHeldState() { glPopAttrib(); }
-
-void ShowRenderer::fillColour(bool white) {
-    glPushAttrib(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    const GLfloat level = white ? 1.0f : 0.0f;
-    glClearColor(level, level, level, level);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glPopAttrib();
-}
-
-void ShowRenderer::readDrawn(std::vector<std::uint8_t>& out) {
-    const int width = demo_->window->width, height = demo_->window->height;
-    out.resize(static_cast<std::size_t>(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out.data());
-}
-
-void ShowRenderer::writeDrawn(const std::vector<std::uint8_t>& pixels) {
-    using WindowPos = void (*)(GLint, GLint);
-    static const auto windowPos = reinterpret_cast<WindowPos>(wglGetProcAddress("glWindowPos2i"));
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    // The pixels go in as they are: no fragment operation touches them.
-    for (const GLenum unit : {GL_TEXTURE1_ARB, GL_TEXTURE0_ARB}) {
-        glActiveTextureARB(unit);
-        glDisable(GL_TEXTURE_2D);
-    }
-    for (const GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_FOG,
-                                    GL_DITHER, GL_COLOR_LOGIC_OP})
-        glDisable(capability);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glPixelZoom(1.0f, 1.0f);
-    windowPos(0, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glDrawPixels(demo_->window->width, demo_->window->height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-    glPopAttrib();
 }
 
 Image ShowRenderer::readRgb() {

@@ -41,25 +41,6 @@ public:
     // The same as RGB, top row first.
     Image readRgb();
 
-    // For drawing that must not be seen (WarmUp.h, FrameWorker.h):
-    // One pass with the clock at t whose drawing reaches no pixel, colour or
-    // depth; the GL state moves on exactly as in pass(t). (The scissor test,
-    // which the show never turns on, holds it back.)
-    void passUnseen(std::uint32_t t);
-    // The GL state as it stands (glPushAttrib: all of it but the matrices,
-    // which every pass loads afresh), held on GL's attribute stack.
-    void holdState();
-    // Back to the state held last, which stays held.
-    void returnToHeldState();
-    // Back to the state held last, which is then let go.
-    void releaseHeldState();
-    // The whole colour buffer set to black or white (alpha too), the state untouched.
-    void fillColour(bool white);
-    // The framebuffer as drawn (supersampled: before the mean), 4 bytes a
-    // pixel, B G R A, bottom row first; and written back, the state untouched.
-    void readDrawn(std::vector<std::uint8_t>& out);
-    void writeDrawn(const std::vector<std::uint8_t>& pixels);
-
     int width() const { return width_; }
     int height() const { return height_; }
     // The started show, for tools that drive its passes themselves.

@@ -6,25 +6,22 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 constexpr std::int64_t kAudioBitRate = 192000;
 
-// What each quality asks of x264. Frame threads and one thread alike give
-// the same bytes on every run; slices of each picture on threads of their
+// x264's preset for each quality. Frame threads give the same bytes on
+// every run, as one thread does; slices of each picture on threads of their
 // own would too, but two of them (what good and best had) left an export on
 // many cores waiting for its encoder (docs/PERFORMANCE.md).
-struct EncoderSettings {
-    const char* preset;
-    int threads;
-};
-
-constexpr EncoderSettings kEncoderSettings[] = {
-    // The fastest preset, on one thread: on two cores with a software GL the
-    // encoder must fit in what rendering leaves idle (docs/PERFORMANCE.md).
-    {"ultrafast", 1},             // draft
-    {"veryfast", kFrameThreads},  // good
-    {"medium", kFrameThreads},    // best
+constexpr const char* kPresets[] = {
+    "ultrafast",  // draft: on two cores with a software GL the encoder must fit
+                  // in what rendering leaves idle (docs/PERFORMANCE.md)
+    "veryfast",   // good
+    "medium",     // best
 };
 
 AVCodecContext* failed(AVCodecContext*& codec, std::string& error, const std::string& why) {
@@ -34,6 +31,12 @@ AVCodecContext* failed(AVCodecContext*& codec, std::string& error, const std::st
 }
 
 }  // namespace
+
+int encoderThreads(int width, int height) {
+    const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
+    const std::int64_t eighth = 1920 * 1080 / 8;
+    return static_cast<int>(std::clamp<std::int64_t>((pixels + eighth - 1) / eighth, 1, kMostEncoderThreads));
+}
 
 std::string describeAvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -56,8 +59,7 @@ AVCodecContext* openVideoEncoder(int width, int height, int fps, VideoQuality qu
     video->framerate = AVRational{fps, 1};
     video->pix_fmt = AV_PIX_FMT_YUV420P;
     video->gop_size = 2 * fps;  // a key frame every two seconds, for seeking
-    const EncoderSettings& encoder = kEncoderSettings[static_cast<int>(quality)];
-    video->thread_count = encoder.threads;
+    video->thread_count = encoderThreads(width, height);
     video->thread_type = FF_THREAD_FRAME;
     video->flags |= AV_CODEC_FLAG_BITEXACT;
     video->colorspace = AVCOL_SPC_SMPTE170M;
@@ -65,7 +67,7 @@ AVCodecContext* openVideoEncoder(int width, int height, int fps, VideoQuality qu
     video->color_trc = AVCOL_TRC_SMPTE170M;
     video->color_range = AVCOL_RANGE_MPEG;
     if (globalHeader) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    av_opt_set(video->priv_data, "preset", encoder.preset, 0);
+    av_opt_set(video->priv_data, "preset", kPresets[static_cast<int>(quality)], 0);
     av_opt_set(video->priv_data, "crf", "18", 0);
     const int code = avcodec_open2(video, codec, nullptr);
     if (code < 0) return failed(video, error, "cannot encode video: " + describeAvError(code));

@@ -9,10 +9,14 @@
 
 struct AVCodecContext;
 
-// x264's threads for good and best: whole pictures side by side (frame
-// threads). x264 keeps them deterministic, but its stream depends on their
-// number, so the number is fixed here and never taken from the machine.
-inline constexpr int kFrameThreads = 8;
+// x264's threads: whole pictures side by side (frame threads). x264 keeps
+// them deterministic, but its stream depends on their number, so the number
+// follows from the picture's size alone, never from the machine: one for
+// each eighth of a 1920x1080 picture, rounded up, at most eight. What they
+// cost in memory and what they buy in speed both grow with the picture
+// (docs/PERFORMANCE.md).
+inline constexpr int kMostEncoderThreads = 8;
+int encoderThreads(int width, int height);
 
 // x264 at `fps` for pictures of width x height in yuv420p, BT.601 limited
 // range. `globalHeader`: the stream's parameters go into the container.

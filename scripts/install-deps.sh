@@ -4,7 +4,8 @@
 # its tests under Wine (pulseaudio: a private null sink that plays in real
 # time, for the music clock's pace); with "web", those of the browser build
 # (Emscripten, node, autotools-dev's config.sub for libopenmpt) and its
-# tests in Chromium. Needs root or sudo.
+# tests in Chromium. GNU parallel is for the test that shares the pieces of
+# an export out with it. Needs root or sudo.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
@@ -12,7 +13,7 @@ packages=(
   libsdl2-dev libgtk-3-dev libopenmpt-dev libmpg123-dev libunarr-dev libebur128-dev
   zlib1g-dev libpng-dev libfreetype-dev fontconfig fonts-dejavu-core fonts-urw-base35
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
-  libgtest-dev libgmock-dev xvfb xauth xdotool
+  libgtest-dev libgmock-dev xvfb xauth xdotool parallel
   dpkg-dev debhelper lintian fakeroot
 )
 if [ "${1:-}" = windows ]; then

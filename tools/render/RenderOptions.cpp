@@ -91,6 +91,10 @@ bool checkModes(const RenderOptions& options, std::string& error) {
         error = "choose one of --video, --frames and --null";
         return false;
     }
+    if (options.segment && options.audioRateGiven) {
+        error = "--audio-rate is for the join of the pieces, not for a piece";
+        return false;
+    }
     if (exports == 0) {
         if (options.times.empty())
             error = "no --time, --video, --frames, --null or --join given";

@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test windows web golden bench bench-export bench-web deb clean
+.PHONY: all deps configure build run test windows web golden bench bench-export bench-jobs bench-web deb clean
 
 all: build
 
@@ -50,6 +50,10 @@ bench-web: build
 
 bench-export: build
 	@scripts/bench-export.sh $(BUILD)
+
+# Export speed against the number of workers (also the end of `make bench`).
+bench-jobs: build
+	@scripts/bench-jobs.sh $(BUILD)
 
 golden: build
 	@cmake --build $(BUILD) --target golden

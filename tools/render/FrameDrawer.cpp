@@ -9,6 +9,9 @@
 
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // The state as it stands, everything but the matrices (which every pass
@@ -51,6 +54,22 @@ void readDrawn(ShowRenderer& show, std::vector<std::uint8_t>& out) {
     out.resize(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out.data());
+}
+
+// Whether the framebuffer holds `pixels` (as readDrawn reads it), read back
+// a band of rows at a time.
+bool drawnIs(ShowRenderer& show, const std::vector<std::uint8_t>& pixels) {
+    constexpr int kBandRows = 64;
+    const int width = show.demo().window->width, height = show.demo().window->height;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> band(row * kBandRows);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int y = 0; y < height; y += kBandRows) {
+        const int rows = std::min(kBandRows, height - y);
+        glReadPixels(0, y, width, rows, GL_BGRA, GL_UNSIGNED_BYTE, band.data());
+        if (std::memcmp(band.data(), pixels.data() + row * static_cast<std::size_t>(y), row * rows) != 0) return false;
+    }
+    return true;
 }
 
 // Puts back what readDrawn read, exactly: no fragment operation touches the
@@ -118,12 +137,12 @@ void FrameDrawer::catchUp(std::int64_t n) {
         holdState();
         fillColour(true);
         passAt(n - 1);
-        readDrawn(show_, overWhite_);
+        std::vector<std::uint8_t> overWhite;
+        readDrawn(show_, overWhite);
         releaseHeldState();
         fillColour(false);
         passAt(n - 1);
-        readDrawn(show_, overBlack_);
-        if (overWhite_ == overBlack_) return;
+        if (drawnIs(show_, overWhite)) return;
     }
     const std::int64_t first = clearing >= 0 ? clearing : 0;
     replayState(first);

@@ -43,6 +43,5 @@ private:
     ExportPlan plan_;
     std::int64_t last_ = -1;                // the frame drawn last; -1: none since the start-up
     std::vector<std::uint8_t> startColour_;  // when the plan starts in a scene that keeps the colour
-    std::vector<std::uint8_t> overWhite_, overBlack_;
     std::int64_t unseen_ = 0, extra_ = 0;
 };

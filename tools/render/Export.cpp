@@ -66,12 +66,18 @@ public:
         settings.quality = plan_.quality;
         settings.sound = !plan_.segment;
         if (plan_.segment) settings.comment = segmentComment(plan_);
-        return video_.open(file_, settings, error);
+        if (!video_.open(file_, settings, error)) return false;
+        if (!plan_.segment) {
+            const auto source = [this](float* left, float* right, int most) { return sound_.next(left, right, most); };
+            video_.startSound(source, sound_.mostPerFrame());
+        }
+        return true;
     }
 
     // The picture of `frame` and the sound up to the end of its frame.
     bool take(std::int64_t frame, const std::uint8_t* picture, std::string& error) {
-        return video_.addPicture(picture, error) && (plan_.segment || sound_.addUpTo(frame + 1, video_, error));
+        return video_.addPicture(picture, error) &&
+               (plan_.segment || video_.addSoundBefore(soundSamplesFor(plan_, frame + 1), error));
     }
 
     bool finish(std::string& error) { return video_.finish(error) && file_.commit(error); }

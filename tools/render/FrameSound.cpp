@@ -1,8 +1,9 @@
 #include "tools/render/FrameSound.h"
 
 #include "assets/DataFiles.h"
-#include "tools/render/VideoFile.h"
 #include "tools/startup/StartupReport.h"
+
+#include <algorithm>
 
 bool FrameSound::open(const ExportPlan& plan, std::string& error) {
     plan_ = plan;
@@ -12,21 +13,16 @@ bool FrameSound::open(const ExportPlan& plan, std::string& error) {
     }
     tune_.skip(sampleAt(plan_.from));
     const auto source = [this](float* left, float* right, int count) { tune_.render(left, right, count); };
-    if (!track_.open(source, plan_.sampleRate, error)) return false;
-    const std::size_t share = static_cast<std::size_t>(plan_.sampleRate / plan_.fps + 2);
-    left_.resize(share);
-    right_.resize(share);
-    return true;
+    return track_.open(source, plan_.sampleRate, error);
 }
 
-bool FrameSound::addUpTo(std::int64_t frames, VideoFile& video, std::string& error) {
-    // One frame's share at a time, as every export hands it over.
-    for (; frames_ < frames; ++frames_) {
-        const std::int64_t until = soundSamplesFor(plan_, frames_ + 1);
-        const int count = static_cast<int>(until - samples_);
-        track_.render(left_.data(), right_.data(), count);
-        samples_ = until;
-        if (!video.addSound(left_.data(), right_.data(), count, error)) return false;
-    }
-    return true;
+int FrameSound::mostPerFrame() const { return plan_.sampleRate / plan_.fps + 2; }
+
+int FrameSound::next(float* left, float* right, int most) {
+    if (frames_ == frameCount(plan_)) return 0;
+    const std::int64_t until = soundSamplesFor(plan_, ++frames_);
+    const int count = static_cast<int>(std::min<std::int64_t>(until - samples_, most));
+    track_.render(left, right, count);
+    samples_ += count;
+    return count;
 }

@@ -1,7 +1,8 @@
 // An export's sound track (ExportPlan.h): the show's tune rendered offline
-// from the plan's first frame on, at the plan's rate, handed to the video
-// in the share that goes with each frame. The same frames give the same
-// samples in the same shares, whichever way the pictures came.
+// from the plan's first frame on, at the plan's rate, in the share that
+// goes with each frame, one share a call: a source for the video's sound
+// coder (VideoFile::startSound). The same plan gives the same samples in the
+// same shares, whichever way the pictures came.
 #pragma once
 
 #include "tools/render/ExportPlan.h"
@@ -12,21 +13,20 @@
 #include <string>
 #include <vector>
 
-class VideoFile;
-
 class FrameSound {
 public:
     // Opens the show's tune (refused in the show's own words when the show
     // would refuse it) and moves it to the plan's start.
     [[nodiscard]] bool open(const ExportPlan& plan, std::string& error);
-    // The sound up to the end of the first `frames` frames, into `video`.
-    [[nodiscard]] bool addUpTo(std::int64_t frames, VideoFile& video, std::string& error);
+    // The next frame's share of the sound, at most mostPerFrame(); 0 after
+    // the last frame.
+    int next(float* left, float* right, int most);
+    int mostPerFrame() const;
 
 private:
     ExportPlan plan_;
     OfflineTune tune_;
     SoundTrack track_;
-    std::vector<float> left_, right_;
-    std::int64_t frames_ = 0;   // frames whose sound is in
-    std::int64_t samples_ = 0;  // sample frames in
+    std::int64_t frames_ = 0;   // frames whose sound is rendered
+    std::int64_t samples_ = 0;  // sample frames rendered
 };

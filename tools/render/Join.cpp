@@ -178,7 +178,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 // Copies the pictures of `piece`, which starts at frame `start` of the
 // whole, and the sound that goes with them.
-bool copyPiece(Piece& piece, std::int64_t start, VideoFile& video, FrameSound& sound, Progress& progress,
+bool copyPiece(Piece& piece, const ExportPlan& whole, std::int64_t start, VideoFile& video, Progress& progress,
                std::int64_t& lastDts, std::string& error) {
     const std::int64_t count = frameCount(piece.plan());
     std::vector<bool> seen(static_cast<std::size_t>(count), false);
@@ -196,7 +196,9 @@ bool copyPiece(Piece& piece, std::int64_t start, VideoFile& video, FrameSound& s
         picture.dts += start;
         lastDts = picture.dts;
         ++copied;
-        if (!video.addCodedPicture(picture, error) || !sound.addUpTo(start + copied, video, error)) return false;
+        if (!video.addCodedPicture(picture, error) ||
+            !video.addSoundBefore(soundSamplesFor(whole, start + copied), error))
+            return false;
         progress.update(start + copied, video.bytesWritten(), video.picturesWritten());
     }
     if (!error.empty()) return false;
@@ -234,14 +236,16 @@ int joinPieces(const std::string& out, const std::vector<std::string>& paths, in
     if (!sound.open(whole, error) || !file.open(out, error) ||
         !video.openCopying(file, settings, pieces.front()->parameters(), error))
         return fail(error);
+    video.startSound([&sound](float* left, float* right, int most) { return sound.next(left, right, most); },
+                     sound.mostPerFrame());
     const std::int64_t total = frameCount(whole);
     Progress progress(total, whole.fps);
     std::int64_t lastDts = INT64_MIN;
     for (const auto& piece : pieces) {
         const std::int64_t start = (static_cast<std::int64_t>(piece->plan().from) - whole.from) * whole.fps / 1000;
-        if (!copyPiece(*piece, start, video, sound, progress, lastDts, error)) return progress.abort(), fail(error);
+        if (!copyPiece(*piece, whole, start, video, progress, lastDts, error)) return progress.abort(), fail(error);
     }
-    if (!sound.addUpTo(total, video, error) || !video.finish(error) || !file.commit(error))
+    if (!video.finish(error) || !file.commit(error))
         return progress.abort(), fail(error);
     struct stat info {};
     progress.finish(total, out, stat(out.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? info.st_size

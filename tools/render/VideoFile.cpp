@@ -2,12 +2,12 @@
 
 #include "tools/cli/CommandLine.h"
 #include "tools/files/AtomicFile.h"
+#include "tools/render/SoundEncoder.h"
 #include "tools/render/VideoCodecs.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
 #include <libavutil/log.h>
 }
 
@@ -58,23 +58,19 @@ struct VideoFile::State {
     AVFormatContext* format = nullptr;
     AVIOContext* io = nullptr;
     AVCodecContext* video = nullptr;  // null when the pictures come coded
-    AVCodecContext* audio = nullptr;  // null without sound
+    std::unique_ptr<SoundEncoder> sound;  // null without sound
     AVStream* videoStream = nullptr;
     AVStream* audioStream = nullptr;
     AVRational frameTime{1, 30};
     AVFrame* picture = nullptr;
-    AVFrame* sound = nullptr;
     AVPacket* packet = nullptr;
     std::atomic<std::int64_t>* picturesOut = nullptr;  // video packets written
     std::int64_t pictures = 0;
-    std::int64_t samples = 0;  // sample frames handed to the audio encoder
-    int soundFill = 0;         // sample frames waiting in `sound`
 
     ~State() {
+        sound.reset();  // its thread first
         av_packet_free(&packet);
-        av_frame_free(&sound);
         av_frame_free(&picture);
-        avcodec_free_context(&audio);
         avcodec_free_context(&video);
         if (format != nullptr) format->pb = nullptr;
         avformat_free_context(format);
@@ -106,7 +102,7 @@ struct VideoFile::State {
             if (codec == video && packet->duration == 0) packet->duration = 1;
             if (!write(packet, stream, codec->time_base, error)) return false;
         }
-        error = std::string("cannot encode ") + (codec == video ? "video" : "audio") + ": " + describeAvError(code);
+        error = "cannot encode video: " + describeAvError(code);
         return false;
     }
 
@@ -146,35 +142,22 @@ struct VideoFile::State {
 
     bool openAudio(const VideoSettings& settings, std::string& error) {
         if (!settings.sound) return true;
-        audio = openAudioEncoder(settings.sampleRate, globalHeader(), error);
-        if (audio == nullptr) return false;
-        audioStream = addStream(audio->time_base);
-        sound = av_frame_alloc();
-        if (audioStream == nullptr || sound == nullptr) {
+        sound = std::make_unique<SoundEncoder>();
+        if (!sound->open(settings.sampleRate, globalHeader(), error)) return false;
+        audioStream = addStream(sound->codec().time_base);
+        if (audioStream == nullptr) {
             error = "cannot encode audio: no memory";
             return false;
         }
-        avcodec_parameters_from_context(audioStream->codecpar, audio);
-        sound->format = AV_SAMPLE_FMT_FLTP;
-        sound->sample_rate = settings.sampleRate;
-        sound->nb_samples = audio->frame_size;
-        const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        av_channel_layout_copy(&sound->ch_layout, &stereo);
-        if (av_frame_get_buffer(sound, 0) < 0) {
-            error = "cannot encode audio: no memory for a frame";
-            return false;
-        }
+        avcodec_parameters_from_context(audioStream->codecpar, &sound->codec());
         return true;
     }
 
-    // Encodes the waiting samples, a short last frame included.
-    bool flushSound(std::string& error) {
-        if (soundFill == 0) return true;
-        sound->nb_samples = soundFill;
-        sound->pts = samples;
-        samples += soundFill;
-        soundFill = 0;
-        return encode(audio, audioStream, sound, error);
+    // Writes one coded packet of sound.
+    SoundEncoder::Write soundWriter() {
+        return [this](AVPacket* coded, std::string& error) {
+            return write(coded, audioStream, sound->codec().time_base, error);
+        };
     }
 };
 
@@ -286,31 +269,17 @@ bool VideoFile::addCodedPicture(const CodedPicture& picture, std::string& error)
     return written;
 }
 
-bool VideoFile::addSound(const float* left, const float* right, int count, std::string& error) {
+void VideoFile::startSound(SoundEncoder::Source source, int most) { state_->sound->start(std::move(source), most); }
+
+bool VideoFile::addSoundBefore(std::int64_t samples, std::string& error) {
     State& s = *state_;
-    while (count > 0) {
-        if (s.soundFill == 0 && av_frame_make_writable(s.sound) < 0) {
-            error = "cannot encode audio: no memory for a frame";
-            return false;
-        }
-        s.sound->nb_samples = s.audio->frame_size;
-        const int n = std::min(count, s.audio->frame_size - s.soundFill);
-        std::memcpy(reinterpret_cast<float*>(s.sound->data[0]) + s.soundFill, left, sizeof(float) * n);
-        std::memcpy(reinterpret_cast<float*>(s.sound->data[1]) + s.soundFill, right, sizeof(float) * n);
-        s.soundFill += n;
-        left += n;
-        right += n;
-        count -= n;
-        if (s.soundFill == s.audio->frame_size && !s.flushSound(error)) return false;
-    }
-    return true;
+    return s.sound->takeBefore(samples, s.soundWriter(), error);
 }
 
 bool VideoFile::finish(std::string& error) {
     State& s = *state_;
-    if (s.audio != nullptr && !s.flushSound(error)) return false;
+    if (s.sound != nullptr && !s.sound->takeRest(s.soundWriter(), error)) return false;
     if (s.video != nullptr && !s.encode(s.video, s.videoStream, nullptr, error)) return false;
-    if (s.audio != nullptr && !s.encode(s.audio, s.audioStream, nullptr, error)) return false;
     const int code = av_write_trailer(s.format);
     avio_flush(s.io);
     if (code < 0 || s.io->error < 0) return s.writeFailed(code < 0 ? code : s.io->error, error);

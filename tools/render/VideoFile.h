@@ -5,11 +5,13 @@
 // The pictures are encoded here (VideoCodecs.h: fixed settings for each
 // quality, so the same frames and samples give the same bytes on every run),
 // or taken as they were coded into another file of ours (a piece of an
-// export, Join.h). The sound may be left out (a piece has none).
+// export, Join.h). The sound is coded on a thread of its own from a source
+// it is given (SoundEncoder.h), and may be left out (a piece has none).
 // Not thread-safe: one thread feeds it, in order; only the counts of
 // what is written may be read from another.
 #pragma once
 
+#include "tools/render/SoundEncoder.h"
 #include "tools/render/VideoQuality.h"
 
 #include <atomic>
@@ -57,9 +59,13 @@ public:
     [[nodiscard]] bool addPicture(const std::uint8_t* yuv420, std::string& error);
     // The next picture in decoding order, coded already (openCopying).
     [[nodiscard]] bool addCodedPicture(const CodedPicture& picture, std::string& error);
-    // The next `count` sample frames, one array per channel.
-    [[nodiscard]] bool addSound(const float* left, const float* right, int count, std::string& error);
-    // Drains both encoders and completes the file.
+    // The sound, from `source`, `most` sample frames a call at most: coded
+    // from now on, on its own thread (once, after open, with sound).
+    void startSound(SoundEncoder::Source source, int most);
+    // The coded sound that starts before sample `samples`, into the file
+    // (waiting for it to be coded): after each picture, the sound up to its end.
+    [[nodiscard]] bool addSoundBefore(std::int64_t samples, std::string& error);
+    // The rest of the sound, the last pictures, and the file completed.
     [[nodiscard]] bool finish(std::string& error);
 
     // Bytes handed to the file so far, and the pictures they hold (the

@@ -135,9 +135,22 @@ std::string WorkerPool::endedWhy(Worker& worker) {
     return "a worker ended with status " + std::to_string(WEXITSTATUS(status));
 }
 
+void WorkerPool::countLastFrames(Worker& worker) {
+    pollfd ready{worker.replies, POLLIN, 0};
+    WorkerReply reply;
+    while (worker.replies >= 0 && poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0 &&
+           readReply(worker.replies, reply)) {
+        if (reply.kind == WorkerReply::drawn && slots_ == nullptr) {
+            ++done_;
+            bytes_ += reply.bytes;
+        }
+    }
+}
+
 void WorkerPool::endWorkers(bool orderly) {
     // Told to stop (their commands end), workers finish the frame they
-    // draw; those that take too long, or when there is no time, are killed.
+    // draw, which still counts; those that take too long, or when there is
+    // no time, are killed.
     for (Worker& worker : workers_) closeFd(worker.commands);
     const auto deadline = std::chrono::steady_clock::now() + (orderly ? kStopGrace : std::chrono::seconds(0));
     for (Worker& worker : workers_) {
@@ -149,8 +162,10 @@ void WorkerPool::endWorkers(bool orderly) {
                 waitpid(worker.pid, &status, 0);
                 break;
             }
+            if (orderly) countLastFrames(worker);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        if (orderly) countLastFrames(worker);
         worker.pid = -1;
     }
     for (Worker& worker : workers_) closeFd(worker.replies);
@@ -287,6 +302,6 @@ WorkerPool::Outcome WorkerPool::run(const Take& take, const Report& report, cons
     if (encoder.joinable()) encoder.join();
     closeFd(shared.wake[0]);
     closeFd(shared.wake[1]);
-    endWorkers(outcome == Outcome::done);
+    endWorkers(true);
     return outcome;
 }

@@ -56,6 +56,8 @@ private:
 
     bool forkWorker(std::vector<int>& ours, std::string& error);
     void endWorkers(bool orderly);
+    // Frames a worker that was told to stop still finished (frames export).
+    void countLastFrames(Worker& worker);
     std::string endedWhy(Worker& worker);
 
     WorkerJob job_;

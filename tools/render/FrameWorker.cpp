@@ -18,11 +18,17 @@
 
 namespace {
 
-bool readCommand(int fd, WorkerCommand& command) {
-    auto* bytes = reinterpret_cast<char*>(&command);
-    std::size_t got = 0;
-    while (got < sizeof command) {
-        const ssize_t n = read(fd, bytes + got, sizeof command - got);
+bool writeWhole(int fd, const void* data, std::size_t size) {
+    ssize_t n = 0;
+    do n = write(fd, data, size);
+    while (n < 0 && errno == EINTR);
+    return n == static_cast<ssize_t>(size);
+}
+
+bool readWhole(int fd, void* data, std::size_t size) {
+    auto* bytes = static_cast<char*>(data);
+    for (std::size_t got = 0; got < size;) {
+        const ssize_t n = read(fd, bytes + got, size - got);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         got += static_cast<std::size_t>(n);
@@ -31,11 +37,7 @@ bool readCommand(int fd, WorkerCommand& command) {
 }
 
 void send(int fd, const WorkerReply& reply) {
-    // Smaller than PIPE_BUF: one write, whole or not at all.
-    ssize_t n = 0;
-    do n = write(fd, &reply, sizeof reply);
-    while (n < 0 && errno == EINTR);
-    if (n != static_cast<ssize_t>(sizeof reply)) _exit(1);
+    if (!sendMessage(fd, reply)) _exit(1);
 }
 
 [[noreturn]] void failWith(int replies, const std::string& reason) {
@@ -57,6 +59,16 @@ void followParent(int parent) {
 
 }  // namespace
 
+bool sendMessage(int fd, const WorkerCommand& command) { return writeWhole(fd, &command, sizeof command); }
+bool sendMessage(int fd, const WorkerReply& reply) { return writeWhole(fd, &reply, sizeof reply); }
+bool receiveMessage(int fd, WorkerCommand& command) { return readWhole(fd, &command, sizeof command); }
+
+bool receiveMessage(int fd, WorkerReply& reply) {
+    if (!readWhole(fd, &reply, sizeof reply)) return false;
+    reply.reason[sizeof reply.reason - 1] = '\0';
+    return true;
+}
+
 void runFrameWorker(const WorkerJob& job, int commands, int replies) {
     followParent(job.parent);
     // The software GL's rasterizer threads, shared out among the workers
@@ -71,7 +83,7 @@ void runFrameWorker(const WorkerJob& job, int commands, int replies) {
     send(replies, WorkerReply{});
 
     WorkerCommand command;
-    while (readCommand(commands, command)) {
+    while (receiveMessage(commands, command)) {
         drawer.draw(command.frame);
         WorkerReply reply;
         reply.kind = WorkerReply::drawn;

@@ -42,6 +42,13 @@ struct WorkerReply {
     char reason[480] = {};   // failed: one line, why
 };
 
+// The messages whole, each in one write (smaller than a pipe takes at once)
+// and read whole: false when the other end has gone.
+[[nodiscard]] bool sendMessage(int fd, const WorkerCommand& command);
+[[nodiscard]] bool sendMessage(int fd, const WorkerReply& reply);
+[[nodiscard]] bool receiveMessage(int fd, WorkerCommand& command);
+[[nodiscard]] bool receiveMessage(int fd, WorkerReply& reply);
+
 // The worker's life, in the forked process: the show's start-up, a `ready`
 // (or `failed`) reply, then a `drawn` reply to each command read from
 // `commands`, until that pipe closes. Ends the process (_exit), 0 when the

@@ -22,27 +22,6 @@ constexpr int kPollMs = 100;
 // How long workers that were told to stop may take to finish their frame.
 constexpr auto kStopGrace = std::chrono::seconds(3);
 
-bool writeCommand(int fd, const WorkerCommand& command) {
-    ssize_t n = 0;
-    do n = write(fd, &command, sizeof command);
-    while (n < 0 && errno == EINTR);
-    return n == static_cast<ssize_t>(sizeof command);
-}
-
-// A whole reply; false at the end of the pipe (the worker has gone).
-bool readReply(int fd, WorkerReply& reply) {
-    auto* bytes = reinterpret_cast<char*>(&reply);
-    std::size_t got = 0;
-    while (got < sizeof reply) {
-        const ssize_t n = read(fd, bytes + got, sizeof reply - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        got += static_cast<std::size_t>(n);
-    }
-    reply.reason[sizeof reply.reason - 1] = '\0';
-    return true;
-}
-
 void closeFd(int& fd) {
     if (fd >= 0) close(fd);
     fd = -1;
@@ -139,7 +118,7 @@ void WorkerPool::countLastFrames(Worker& worker) {
     pollfd ready{worker.replies, POLLIN, 0};
     WorkerReply reply;
     while (worker.replies >= 0 && poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0 &&
-           readReply(worker.replies, reply)) {
+           receiveMessage(worker.replies, reply)) {
         if (reply.kind == WorkerReply::drawn && slots_ == nullptr) {
             ++done_;
             bytes_ += reply.bytes;
@@ -241,7 +220,7 @@ WorkerPool::Outcome WorkerPool::run(const Take& take, const Report& report, cons
                     command.slot = shared.free.back();
                     shared.free.pop_back();
                 }
-                if (!writeCommand(worker.commands, command)) break;  // its end shows below
+                if (!sendMessage(worker.commands, command)) break;  // its end shows below
                 worker.busy = true;
                 worker.slot = command.slot;
                 idle.erase(std::find(idle.begin(), idle.end(), w));
@@ -269,7 +248,7 @@ WorkerPool::Outcome WorkerPool::run(const Take& take, const Report& report, cons
             if ((watched[w + 1].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
             Worker& worker = workers_[w];
             WorkerReply reply;
-            if (!readReply(worker.replies, reply)) {
+            if (!receiveMessage(worker.replies, reply)) {
                 error = endedWhy(worker);
                 failed = true;
             } else if (reply.kind == WorkerReply::failed) {

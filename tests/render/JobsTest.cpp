@@ -10,7 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +26,8 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+extern char** environ;
 
 namespace {
 
@@ -111,6 +120,43 @@ TEST_F(Jobs, TheEncodersThreadsGiveTheSameBytesEveryRun) {
     const std::string bytes = slurp(dir / "one.mp4");
     EXPECT_NE(bytes.find("threads=2 lookahead_threads=1 sliced_threads=0"), std::string::npos);
     EXPECT_TRUE(bytes == slurp(dir / "many.mp4"));
+}
+
+// A worker that dies takes the export with it, in one line, leaving no file.
+TEST_F(Jobs, AWorkerThatDiesEndsTheExportInOneLine) {
+    fs::create_directories(dir / "out");
+    const fs::path video = dir / "out" / "show.mp4";
+    const std::string shell = "exec " + render() + "--video " + quoted(video) + " --size 320x240 --jobs 2 2> " +
+                              quoted(dir / "stderr.txt");
+    pid_t pid = 0;
+    const char* argv[] = {"/bin/sh", "-c", shell.c_str(), nullptr};
+    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
+    // Its workers are its children; one of them is killed once it draws.
+    pid_t worker = 0;
+    for (int tries = 0; tries < 300 && worker == 0; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            if (worker != 0) break;
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line) || line.find(')') == std::string::npos) continue;
+            std::istringstream fields(line.substr(line.rfind(')') + 2));
+            char state = 0;
+            pid_t parent = 0;
+            if (fields >> state >> parent && parent == pid) worker = std::atoi(entry.path().filename().c_str());
+        }
+    }
+    ASSERT_NE(worker, 0) << "no worker seen";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(kill(worker, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::vector<std::string> lines = fileLines(dir / "stderr.txt");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("worker"), std::string::npos) << lines[0];
+    EXPECT_TRUE(fs::is_empty(dir / "out")) << "a file was left";
 }
 
 class Pieces : public Jobs {

@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <csignal>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +27,23 @@ constexpr auto kStopGrace = std::chrono::seconds(3);
 void closeFd(int& fd) {
     if (fd >= 0) close(fd);
     fd = -1;
+}
+
+// A command to a worker that may have gone: its end of the pipe closed makes
+// the write fail, and raises no SIGPIPE here (that signal still ends the
+// process as it always did when the video's own pipe closes).
+bool sendQuietly(int fd, const WorkerCommand& command) {
+    sigset_t pipeSignal, before;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+    const bool sent = sendMessage(fd, command);
+    if (!sent && errno == EPIPE) {
+        const timespec now{0, 0};
+        sigtimedwait(&pipeSignal, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return sent;
 }
 
 }  // namespace
@@ -150,6 +169,89 @@ void WorkerPool::endWorkers(bool orderly) {
     for (Worker& worker : workers_) closeFd(worker.replies);
 }
 
+// The encoder's thread: the pictures in order, as they come, until `take`
+// refuses one (`shared.failed`) or the run is abandoned.
+void WorkerPool::takeInOrder(Shared& shared, const Take& take, std::int64_t total) {
+    for (std::int64_t frame = 0; frame < total; ++frame) {
+        std::int32_t slot = -1;
+        {
+            std::unique_lock<std::mutex> lock(shared.mutex);
+            shared.changed.wait(lock, [&] { return shared.abandoned || shared.filled[frame] >= 0; });
+            if (shared.abandoned) return;
+            slot = shared.filled[frame];
+        }
+        std::string why;
+        const bool ok = take(frame, slots_ + static_cast<std::size_t>(slot) * job_.slotBytes, why);
+        {
+            std::lock_guard<std::mutex> lock(shared.mutex);
+            if (ok) {
+                shared.free.push_back(slot);
+                shared.taken = frame + 1;
+            } else {
+                shared.failed = true;
+                shared.error = why;
+            }
+        }
+        const char byte = 0;
+        (void)!write(shared.wake[1], &byte, 1);
+        if (!ok) return;
+    }
+}
+
+// Hands out what may be drawn now, the earliest frame first (under the lock).
+void WorkerPool::handOut(FrameSchedule& schedule, Shared& shared) {
+    std::vector<int> idle;
+    for (std::size_t w = 0; w < workers_.size(); ++w)
+        if (workers_[w].ready && !workers_[w].busy) idle.push_back(static_cast<int>(w));
+    for (int w; (w = schedule.pick(idle)) >= 0;) {
+        Worker& worker = workers_[static_cast<std::size_t>(w)];
+        WorkerCommand command;
+        command.frame = schedule.take(w);
+        if (slots_ != nullptr) {
+            command.slot = shared.free.back();
+            shared.free.pop_back();
+        }
+        idle.erase(std::find(idle.begin(), idle.end(), w));
+        // A worker that has gone shows at its replies' end.
+        if (!sendQuietly(worker.commands, command)) continue;
+        worker.busy = true;
+        worker.frame = command.frame;
+        worker.slot = command.slot;
+    }
+}
+
+// What the workers whose replies `watched` shows ready have said; false
+// with the reason when one failed or has gone.
+bool WorkerPool::readReplies(const std::vector<pollfd>& watched, Shared& shared, std::string& error) {
+    for (std::size_t w = 0; w < workers_.size(); ++w) {
+        if ((watched[w + 1].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+        Worker& worker = workers_[w];
+        WorkerReply reply;
+        if (!receiveMessage(worker.replies, reply)) {
+            error = endedWhy(worker);
+            return false;
+        }
+        if (reply.kind == WorkerReply::failed) {
+            error = reply.reason;
+            return false;
+        }
+        if (reply.kind == WorkerReply::ready) {
+            worker.ready = true;
+            continue;
+        }
+        worker.busy = false;
+        bytes_ += reply.bytes;
+        if (slots_ == nullptr) {
+            ++done_;
+            continue;
+        }
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        shared.filled[static_cast<std::size_t>(worker.frame)] = worker.slot;
+        shared.changed.notify_all();
+    }
+    return true;
+}
+
 WorkerPool::Outcome WorkerPool::run(const Take& take, const Report& report, const volatile std::sig_atomic_t& stop,
                                     std::string& error) {
     const std::int64_t total = frameCount(job_.plan);
@@ -162,43 +264,12 @@ WorkerPool::Outcome WorkerPool::run(const Take& take, const Report& report, cons
     }
     shared.filled.assign(static_cast<std::size_t>(inOrder ? total : 0), -1);
     for (std::int32_t s = 0; inOrder && s < window_; ++s) shared.free.push_back(s);
-
-    // The encoder's thread: the pictures in order, as they come.
     std::thread encoder;
-    if (inOrder) {
-        encoder = std::thread([&] {
-            for (std::int64_t frame = 0; frame < total; ++frame) {
-                std::int32_t slot = -1;
-                {
-                    std::unique_lock<std::mutex> lock(shared.mutex);
-                    shared.changed.wait(lock, [&] { return shared.abandoned || shared.filled[frame] >= 0; });
-                    if (shared.abandoned) return;
-                    slot = shared.filled[frame];
-                }
-                std::string why;
-                const bool ok = take(frame, slots_ + static_cast<std::size_t>(slot) * job_.slotBytes, why);
-                {
-                    std::lock_guard<std::mutex> lock(shared.mutex);
-                    if (!ok) {
-                        shared.failed = true;
-                        shared.error = why;
-                    } else {
-                        shared.free.push_back(slot);
-                        shared.taken = frame + 1;
-                    }
-                }
-                const char byte = 0;
-                (void)!write(shared.wake[1], &byte, 1);
-                if (!ok) return;
-            }
-        });
-    }
+    if (inOrder) encoder = std::thread([&] { takeInOrder(shared, take, total); });
 
     Outcome outcome = Outcome::done;
-    std::int64_t seenTaken = 0;
     std::vector<pollfd> watched;
-    std::vector<int> idle;
-    for (;;) {
+    for (std::int64_t seenTaken = 0;;) {
         {
             std::lock_guard<std::mutex> lock(shared.mutex);
             if (shared.failed) {
@@ -208,23 +279,7 @@ WorkerPool::Outcome WorkerPool::run(const Take& take, const Report& report, cons
             }
             for (; seenTaken < shared.taken; ++seenTaken) schedule.consumed();
             if (inOrder) done_ = shared.taken;
-            // Hand out what may be drawn now, the earliest frame first.
-            idle.clear();
-            for (std::size_t w = 0; w < workers_.size(); ++w)
-                if (workers_[w].ready && !workers_[w].busy) idle.push_back(static_cast<int>(w));
-            for (int w; (w = schedule.pick(idle)) >= 0;) {
-                Worker& worker = workers_[static_cast<std::size_t>(w)];
-                WorkerCommand command;
-                command.frame = schedule.take(w);
-                if (inOrder) {
-                    command.slot = shared.free.back();
-                    shared.free.pop_back();
-                }
-                if (!sendMessage(worker.commands, command)) break;  // its end shows below
-                worker.busy = true;
-                worker.slot = command.slot;
-                idle.erase(std::find(idle.begin(), idle.end(), w));
-            }
+            handOut(schedule, shared);
         }
         report(done_, bytes_);
         if (done_ == total) break;
@@ -232,8 +287,7 @@ WorkerPool::Outcome WorkerPool::run(const Take& take, const Report& report, cons
             outcome = Outcome::stopped;
             break;
         }
-        watched.clear();
-        watched.push_back({shared.wake[0], POLLIN, 0});
+        watched.assign(1, {shared.wake[0], POLLIN, 0});
         for (const Worker& worker : workers_) watched.push_back({worker.replies, POLLIN, 0});
         if (poll(watched.data(), watched.size(), kPollMs) < 0 && errno != EINTR) {
             error = std::string("cannot wait for the workers: ") + std::strerror(errno);
@@ -243,32 +297,7 @@ WorkerPool::Outcome WorkerPool::run(const Take& take, const Report& report, cons
         char drained[64];
         while (read(shared.wake[0], drained, sizeof drained) > 0) {
         }
-        bool failed = false;
-        for (std::size_t w = 0; w < workers_.size() && !failed; ++w) {
-            if ((watched[w + 1].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
-            Worker& worker = workers_[w];
-            WorkerReply reply;
-            if (!receiveMessage(worker.replies, reply)) {
-                error = endedWhy(worker);
-                failed = true;
-            } else if (reply.kind == WorkerReply::failed) {
-                error = reply.reason;
-                failed = true;
-            } else if (reply.kind == WorkerReply::ready) {
-                worker.ready = true;
-            } else {
-                worker.busy = false;
-                bytes_ += reply.bytes;
-                if (inOrder) {
-                    std::lock_guard<std::mutex> lock(shared.mutex);
-                    shared.filled[static_cast<std::size_t>(reply.frame)] = worker.slot;
-                    shared.changed.notify_all();
-                } else {
-                    ++done_;
-                }
-            }
-        }
-        if (failed) {
+        if (!readReplies(watched, shared, error)) {
             outcome = Outcome::failed;
             break;
         }

@@ -8,11 +8,15 @@
 
 #include "tools/render/FrameWorker.h"
 
+#include <poll.h>
+
 #include <csignal>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+class FrameSchedule;
 
 class WorkerPool {
 public:
@@ -50,10 +54,14 @@ private:
         int replies = -1;   // our end: we read
         bool ready = false;
         bool busy = false;
-        std::int32_t slot = -1;  // the slot of the frame being drawn
+        std::int64_t frame = -1;  // the frame being drawn
+        std::int32_t slot = -1;   // and its slot
     };
     struct Shared;
 
+    void takeInOrder(Shared& shared, const Take& take, std::int64_t total);
+    void handOut(FrameSchedule& schedule, Shared& shared);
+    bool readReplies(const std::vector<pollfd>& watched, Shared& shared, std::string& error);
     bool forkWorker(std::vector<int>& ours, std::string& error);
     void endWorkers(bool orderly);
     // Frames a worker that was told to stop still finished (frames export).

@@ -17,7 +17,10 @@ extern char** environ;
 
 namespace {
 
+// Samples come at least this often, and take at most a twentieth of the
+// time, so that measuring a command with many processes does not slow it.
 constexpr auto kSampleEvery = std::chrono::milliseconds(25);
+constexpr int kIdleShare = 19;
 // Looking for the tree's processes reads every process's stat: not at every sample.
 constexpr int kSamplesPerSearch = 10;
 
@@ -122,9 +125,11 @@ bool measureTree(const std::vector<std::string>& command, TreeCost& cost) {
         const pid_t ended = wait4(pid, &status, WNOHANG, &usage);
         if (ended == pid) break;
         if (ended < 0) return false;
+        const auto began = std::chrono::steady_clock::now();
         if (sample < kSamplesPerSearch || sample % kSamplesPerSearch == 0) tree = treeOf(pid);
         sampleTree(tree, cost);
-        std::this_thread::sleep_for(kSampleEvery);
+        std::this_thread::sleep_for(std::max<std::chrono::steady_clock::duration>(
+            kSampleEvery, (std::chrono::steady_clock::now() - began) * kIdleShare));
     }
     cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };

@@ -251,7 +251,7 @@ TEST(ArchiveWalk, WhatIsNoRegularFileIsRefusedAtOnce) {
             skippedDevice = true;
             continue;
         }
-        specialfiles::HangGuard guard(30);
+        specialfiles::HangGuard guard(5, "reading a special file");
         EXPECT_EQ(loadFromArchive("texture_loading.raw", path.c_str()).damaged, path);
         for (const inspector::Args& args : std::vector<inspector::Args>{
                  {"list", path}, {"check", path}, {"extract", path, "a.raw", "-o", tempPath("special_out")}}) {

@@ -2,6 +2,8 @@
 
 #include "assets/ShowMembers.h"
 
+#include "tests/support/SpecialFiles.h"
+
 #include "AssetTestSupport.h"
 
 #include "assets/RarFormat.h"
@@ -226,9 +228,16 @@ long peakKiB() {
 TEST(Inspector, InputsThatAreNoFilesOrEndlessGiveOneLine) {
     const std::string folder = ::testing::TempDir();
     const std::string fifo = tempPath("inspector.fifo");
+    const std::string zero = tempPath("inspector.zero");
     std::filesystem::remove(fifo);
+    std::filesystem::remove(zero);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& input : {folder, std::string("/dev/zero"), fifo}) {
+    std::vector<std::string> inputs{folder, fifo};
+    // An endless device of our own, never the machine's /dev.
+    const bool device = specialfiles::makeZeroDevice(zero);
+    if (device) inputs.push_back(zero);
+    const specialfiles::HangGuard guard(10, "reading a FIFO or a device");
+    for (const std::string& input : inputs) {
         for (const inspector::Args& args :
              std::vector<inspector::Args>{{"list", input},
                                           {"check", input},
@@ -244,6 +253,9 @@ TEST(Inspector, InputsThatAreNoFilesOrEndlessGiveOneLine) {
     }
     EXPECT_FALSE(std::filesystem::exists(tempPath("none.png")));
     EXPECT_FALSE(std::filesystem::exists(tempPath("none.raw")));
+    std::filesystem::remove(fifo);
+    std::filesystem::remove(zero);
+    if (!device) GTEST_SKIP() << "this process may not make a device; the folder and the FIFO passed";
 }
 
 TEST(Inspector, Png2RawChecksTheClaimedSizeBeforeMakingThePicture) {

@@ -5,6 +5,7 @@
 // behind on a failure or a signal. Every case runs twice: with files that
 // have no name until complete, and with named temporaries.
 #include "tests/files/SpecialFiles.h"
+#include "tests/support/SpecialFiles.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/files/SafeFiles.h"
 
@@ -126,6 +127,7 @@ TEST_P(Writers, FilesFoldersSocketsAndLinksAtTheName) {
          },
          writtenThrough, replaced, ""},
     };
+    const specialfiles::HangGuard guard(10, "a write over a FIFO");
     for (const Writer& writer : kWriters) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(writer.what) + " over " + c.what);
@@ -168,13 +170,17 @@ TEST_P(Writers, DevicesAreWrittenIntoOrRefusedNeverReplaced) {
     const struct {
         const char* what;
         mode_t type;  // S_IFCHR, S_IFBLK or S_IFIFO
+        bool reader;  // a FIFO's reader is there first
         bool written;
         const char* reason;
     } cases[] = {
-        {"a character device", S_IFCHR, true, ""},
-        {"a FIFO with a reader", S_IFIFO, true, ""},
-        {"a block device", S_IFBLK, false, "block device"},
+        {"a character device", S_IFCHR, false, true, ""},
+        {"a FIFO with a reader", S_IFIFO, true, true, ""},
+        // Refused at once, never waited for.
+        {"a FIFO without a reader", S_IFIFO, false, false, "no reader"},
+        {"a block device", S_IFBLK, false, false, "block device"},
     };
+    const specialfiles::HangGuard guard(10, "a write over a FIFO or a device");
     for (const Writer& writer : kWriters) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(writer.what) + " over " + c.what);
@@ -182,7 +188,7 @@ TEST_P(Writers, DevicesAreWrittenIntoOrRefusedNeverReplaced) {
             // A loop device's numbers: the node is made, never opened.
             const dev_t device = c.type == S_IFBLK ? makedev(7, 200) : nullDevice();
             ASSERT_EQ(mknod((folder / "out").c_str(), c.type | 0644, c.type == S_IFIFO ? 0 : device), 0);
-            FifoReader reader(c.type == S_IFIFO ? folder / "out" : folder / "no-fifo");
+            FifoReader reader(c.reader ? folder / "out" : folder / "no-fifo");
             std::string error;
             EXPECT_EQ(writer.write(folder.path(), "out", error), c.written) << error;
             const std::string read = reader.stop();
@@ -193,7 +199,7 @@ TEST_P(Writers, DevicesAreWrittenIntoOrRefusedNeverReplaced) {
                 EXPECT_EQ(after.st_rdev, device);
             }
             if (c.type == S_IFIFO) {
-                EXPECT_EQ(read, kData);
+                EXPECT_EQ(read, c.written ? kData : "");
             }
             if (!c.written) {
                 EXPECT_NE(error.find(c.reason), std::string::npos) << error;

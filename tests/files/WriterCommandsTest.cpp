@@ -5,6 +5,7 @@
 // 0666 less the umask, a full disk is said in so many words, and an output
 // that is one of the inputs is refused.
 #include "tests/files/SpecialFiles.h"
+#include "tests/support/ShellRun.h"
 #include "tests/support/TestArchive.h"
 #include "tools/xm/TestTune.h"
 
@@ -107,14 +108,15 @@ protected:
         writeText(in / "filler", filler);
     }
 
-    // Runs `command` through the shell, its stdout to a log, its stderr read back.
+    // Runs `command` through the shell, its stdout to a log, its stderr read
+    // back. Every command here writes a small file: one still running after
+    // a few seconds waits on a FIFO or a device, and is ended as a hang.
     Outcome run(const std::string& command) const {
         const fs::path errors = inputs / "logs" / "stderr.txt";
         const std::string line = "( " + command + " ) > " + quoted(inputs / "logs" / "stdout.txt") + " 2> " +
                                  quoted(errors);
-        const int raw = std::system(line.c_str());
         Outcome result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.status = shellrun::run(line, 10);
         std::ifstream file(errors);
         for (std::string text; std::getline(file, text);) result.errorLines.push_back(text);
         return result;

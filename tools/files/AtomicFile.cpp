@@ -118,12 +118,11 @@ bool AtomicFile::begin(bool followLinks, std::string& error) {
 
 bool AtomicFile::openDirect(bool followLinks, std::string& error) {
     const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
-    // Not blocking first: a device that would wait for a line, or a FIFO
-    // without a reader, must not hang the open. A FIFO then waits for its
-    // reader, as any writer of a FIFO does.
-    int fd = openat(folder_, name_.c_str(), flags | O_NONBLOCK);
-    if (fd < 0 && errno == ENXIO) fd = openat(folder_, name_.c_str(), flags);
-    if (fd < 0) return fail(error, std::strerror(errno));
+    // Never blocking: a device that would wait for a line, or a FIFO
+    // without a reader (ENXIO), must not hang the program. Such a FIFO is
+    // refused rather than waited for; the reader comes first.
+    const int fd = openat(folder_, name_.c_str(), flags | O_NONBLOCK);
+    if (fd < 0) return fail(error, errno == ENXIO ? "no reader" : std::strerror(errno));
     struct stat info {};
     if (fstat(fd, &info) != 0 || !isStream(info)) {
         close(fd);

@@ -260,6 +260,10 @@ TEST_F(WriterCommands, AFullDiskIsSaidAndLeavesNothing) {
 TEST_F(WriterCommands, AnOutputThatIsAnInputIsRefused) {
     const fs::path in = inputs.path();
     fs::create_hard_link(in / "input.txt", in / "hard.txt");
+    // An archive holding a member of its own name.
+    ASSERT_EQ(run(std::string(VROK_RAR) + " " + quoted(in / "self.rar") + " -n self.rar " + quoted(in / "input.txt"))
+                  .status,
+              0);
     const struct {
         const char* program;
         std::string command;
@@ -279,6 +283,9 @@ TEST_F(WriterCommands, AnOutputThatIsAnInputIsRefused) {
          in / "image.raw", (in / "image.raw").string()},
         {"vrok-assets", std::string(VROK_ASSETS) + " png2raw " + quoted(in / "image.png") + " " + quoted(in / "image.png"),
          in / "image.png", (in / "image.png").string()},
+        {"vrok-assets",
+         std::string(VROK_ASSETS) + " extract " + quoted(in / "self.rar") + " self.rar --force -o " + quoted(in),
+         in / "self.rar", in.string() + "/self.rar"},
         {"vrok-tune-render",
          std::string(VROK_TUNE_RENDER) + " " + quoted(in / "show" / "zavora.xm") + " " +
              quoted(in / "show" / "zavora.xm"),

@@ -193,8 +193,11 @@ void extractOne(const std::string& archive, const std::string& name, ArchiveBloc
     } else if (!safeStoredName(stored)) {
         problem = name + ": stored name " + printableName(stored) + " leaves the folder";
     } else {
+        // Even with --force, never over the archive being read.
         std::string reason;
-        if (!writeFileBelow(folder, relative, block.data.get(), block.size, replace, reason)) problem = reason;
+        if (!outputIsNoInput(folder + "/" + relative, {archive}, reason) ||
+            !writeFileBelow(folder, relative, block.data.get(), block.size, replace, reason))
+            problem = reason;
     }
     if (problem.empty())
         report.written = printableName(folder + "/" + relative) + " " + std::to_string(block.size);

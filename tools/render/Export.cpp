@@ -167,9 +167,7 @@ bool readyFramesFolder(const std::string& folder, bool force, std::string& error
 Consumer framesConsumer(const ExportPlan& plan, int width, int height, std::atomic<std::int64_t>& bytes,
                         std::atomic<std::int64_t>& frames) {
     return {[&plan, width, height, &bytes, &frames](const Frame& frame, std::string& error) {
-                char name[32];
-                std::snprintf(name, sizeof name, "/%06lld.png", static_cast<long long>(frame.index));
-                const std::string path = plan.target + name;
+                const std::string path = frameFilePath(plan.target, frame.index);
                 if (!writePng(path, bgraToRgb(frame.pixels.data(), width, height), &error)) return false;
                 struct stat info {};
                 if (stat(path.c_str(), &info) == 0) bytes += info.st_size;

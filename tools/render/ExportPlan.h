@@ -33,6 +33,8 @@ struct ExportPlan {
 std::int64_t frameCount(const ExportPlan& plan);
 // The music time of frame n.
 std::uint32_t frameTime(const ExportPlan& plan, std::int64_t n);
+// Where frame n goes in a frames export to `folder`: "<folder>/000012.png".
+std::string frameFilePath(const std::string& folder, std::int64_t n);
 // The sample frame at `rate` that plays at music time `ms`, rounded.
 std::int64_t sampleAt(std::uint32_t ms, int rate = kSoundRate);
 // Sample frames of the sound track, at the plan's rate, that go with the

@@ -16,6 +16,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 
@@ -332,6 +333,95 @@ TEST_P(Writers, ASignalWhileWritingLeavesNothing) {
     EXPECT_EQ(handled.signal, 0) << "the program's own handler was replaced";
     EXPECT_EQ(handled.exitCode, 7);
     EXPECT_TRUE(folder.names().empty());
+}
+
+// A writer that started and paused with its named temporary on disk; killed
+// with SIGKILL it leaves that temporary, which nothing could remove then.
+pid_t pausedWriter(const fs::path& path) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ready[0]);
+        AtomicFile file;
+        std::string error;
+        if (!file.open(path.string(), error) || !writeAll(file.fd(), "part", 4)) _exit(3);
+        (void)!write(ready[1], "r", 1);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    const bool started = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    return started ? pid : -1;
+}
+
+// Kills the writers it was given and waits for them, at the latest when it
+// goes: a failed assertion leaves no process behind.
+class KilledWriters {
+public:
+    KilledWriters() = default;
+    KilledWriters(const KilledWriters&) = delete;
+    KilledWriters& operator=(const KilledWriters&) = delete;
+    ~KilledWriters() {
+        for (const pid_t pid : pids_) ::kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    }
+    pid_t add(pid_t pid) {
+        if (pid > 0) pids_.push_back(pid);
+        return pid;
+    }
+    void kill(pid_t pid) {
+        ::kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pids_.erase(std::remove(pids_.begin(), pids_.end(), pid), pids_.end());
+    }
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+// Without O_TMPFILE a run ended by SIGKILL leaves its temporary: the next
+// write of that name removes it, and only it. Another run's temporary in use,
+// and names that are not temporaries of that name, stay.
+TEST(NamedTemporaries, AKilledRunsTemporaryGoesWithTheNextWriteOfItsName) {
+    AtomicFile::preferNamedTemporaries(true);
+    const Folder folder;
+    writeText(folder / ".out.bin.notours", "kept");
+    writeText(folder / ".other.bin.ABC123", "kept");
+    const std::set<std::string> others = folder.names();
+    const auto temporaries = [&] {
+        std::set<std::string> names = folder.names();
+        for (const std::string& other : others) names.erase(other);
+        return names;
+    };
+
+    KilledWriters writers;
+    const pid_t killed = writers.add(pausedWriter(folder / "out.bin"));
+    ASSERT_GT(killed, 0);
+    writers.kill(killed);
+    const std::set<std::string> stale = temporaries();
+    ASSERT_EQ(stale.size(), 1u) << "SIGKILL leaves the temporary";
+
+    // A second run, still writing, removes the stale one but not its own.
+    const pid_t running = writers.add(pausedWriter(folder / "out.bin"));
+    ASSERT_GT(running, 0);
+    std::set<std::string> inUse = temporaries();
+    ASSERT_EQ(inUse.size(), 1u);
+    EXPECT_NE(*inUse.begin(), *stale.begin()) << "the stale temporary is still there";
+
+    // A third writes while the second still runs: the second's file stays.
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically((folder / "out.bin").string(), kData.data(), kData.size(), &error)) << error;
+    std::set<std::string> after = temporaries();
+    after.erase("out.bin");
+    EXPECT_EQ(after, inUse) << "a temporary in use was taken for stale";
+
+    writers.kill(running);
+    ASSERT_TRUE(writeFileAtomically((folder / "out.bin").string(), kData.data(), kData.size(), &error)) << error;
+    EXPECT_EQ(temporaries(), (std::set<std::string>{"out.bin"}));
+    EXPECT_EQ(readAll(folder / ".out.bin.notours"), "kept");
+    EXPECT_EQ(readAll(folder / ".other.bin.ABC123"), "kept");
+    AtomicFile::preferNamedTemporaries(false);
 }
 
 // A full disk, made with a small file system of the test's own in a mount

@@ -1,5 +1,7 @@
 #include "assets/RarFormat.h"
 
+#include "assets/RarNames.h"
+
 #include <zlib.h>
 
 #include <cstring>
@@ -72,9 +74,8 @@ bool readFileHeader(const std::uint8_t* block, std::size_t length, FileHeader& o
         h.packSize |= static_cast<std::uint64_t>(u32At(block + 32)) << 32;
         h.unpSize |= static_cast<std::uint64_t>(u32At(block + 36)) << 32;
     }
-    std::size_t nameStart = nameEnd - u16At(block + 26);
-    const auto* name = reinterpret_cast<const char*>(block + nameStart);
-    h.name.assign(name, strnlen(name, nameEnd - nameStart));
+    const std::size_t nameSize = u16At(block + 26);
+    h.name = nameFromField(block + nameEnd - nameSize, nameSize, (h.flags & kFileUnicodeName) != 0);
     out = std::move(h);
     return true;
 }

@@ -329,14 +329,16 @@ TEST(Inspector, WritingBelowAFolderNeverClimbsOutOfIt) {
 }
 
 TEST(Inspector, ListEscapesControlBytesAndKeepsColumnsForTenDigitSizes) {
-    Bytes bytes = archiveOf({{"esc\x1b[31m\r\n\x9b.raw", bytesOf("x")}, {"big.raw", bytesOf("y")}});
+    // Control characters, C1's CSI (U+009B) among them, are shown by their
+    // bytes; the letters of any script as they are.
+    Bytes bytes = archiveOf({{"e\x1b[1m\r\n\xC2\x9B.raw", bytesOf("x")}, {"big.raw", bytesOf("y")}});
     patchMember(bytes, 1, [](std::uint8_t* h) { h[7] = h[8] = h[9] = h[10] = 0xFF; });  // packed 4294967295
     const std::string path = tempPath("names.rar");
     writeBytes(path, bytes);
     const Result listed = run({"list", path});
     EXPECT_EQ(listed.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(listed.out.find('\r'), std::string::npos);
-    EXPECT_NE(listed.out.find("esc\\x1b[31m\\x0d\\x0a\\x9b.raw"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("e\\x1b[1m\\x0d\\x0a\\xc2\\x9b.raw"), std::string::npos) << listed.out;
     std::vector<std::string> lines;
     std::istringstream text(listed.out);
     for (std::string line; std::getline(text, line);) lines.push_back(line);
@@ -346,4 +348,19 @@ TEST(Inspector, ListEscapesControlBytesAndKeepsColumnsForTenDigitSizes) {
     for (std::size_t i = 1; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].find("stored"), lines[0].find("method")) << lines[i];
     EXPECT_NE(listed.err.find("big.raw"), std::string::npos) << "the damaged member is named: " << listed.err;
+}
+
+// A name in any script is listed and extracted as it was stored.
+TEST(Inspector, NamesInAnyScriptAreListedAndExtractedAsTheyWent) {
+    const std::string name = "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.raw";
+    const std::string path = tempPath("script.rar");
+    writeBytes(path, archiveOf({{name, bytesOf("x")}}));
+    const Result listed = run({"list", path});
+    EXPECT_NE(listed.out.find(name), std::string::npos) << listed.out;
+    const std::string folder = tempPath("script_out");
+    std::filesystem::remove_all(folder);
+    const Result extracted = run({"extract", path, name, "-o", folder});
+    EXPECT_EQ(extracted.status, 0) << extracted.err;
+    EXPECT_EQ(readBytes(folder + "/" + name), bytesOf("x"));
+    std::filesystem::remove_all(folder);
 }

@@ -3,6 +3,7 @@
 #include "assets/Archive.h"
 #include "assets/MeshText.h"
 #include "assets/RarFormat.h"
+#include "assets/RarNames.h"
 #include "assets/ShowMembers.h"
 
 #include "tools/cli/CommandLine.h"
@@ -83,15 +84,25 @@ const char* methodName(std::uint8_t method) {
 std::string printableName(const std::string& name) {
     static const char kHex[] = "0123456789abcdef";
     std::string shown;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
         if (byte >= 0x20 && byte < 0x7f) {
-            shown += c;
-        } else {
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0xF];
+            shown += name[i];
+            continue;
         }
+        // A whole UTF-8 character past the C1 controls (U+00A0 on) stays as
+        // it is; any other byte is shown by its value.
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
+        const std::string character = length > 0 ? name.substr(i, length) : std::string();
+        if (character.size() == length && length > 0 && rarfmt::isUtf8(character) &&
+            !(length == 2 && byte == 0xC2 && static_cast<unsigned char>(name[i + 1]) < 0xA0)) {
+            shown += character;
+            i += length - 1;
+            continue;
+        }
+        shown += "\\x";
+        shown += kHex[byte >> 4];
+        shown += kHex[byte & 0xF];
     }
     return shown;
 }

@@ -2,59 +2,23 @@
 // a frame shown paused equals vrok-render's at the same music time, keys
 // posted to the window move the picture as the viewer's keys say, and the
 // overlay leaves every piece of GL state as it found it.
-#include "app/Demo.h"
-#include "assets/Archive.h"
+#include "ViewerFixture.h"
+
 #include "assets/AssetLoad.h"
-#include "assets/ShowMembers.h"
+#include "assets/Multitexture.h"
 #include "display/DemoWindow.h"
 #include "platform/GL.h"
-#include "assets/Multitexture.h"
-#include "tools/render/Png.h"
-#include "tools/rar/RarWriter.h"
-#include "tools/render/ShowRenderer.h"
 #include "tools/view/Overlay.h"
 #include "tools/view/Viewer.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
-#include <vector>
 
-namespace fs = std::filesystem;
+using namespace viewertest;
 
 namespace {
 
-constexpr int kWidth = 200, kHeight = 150;
-
-ShowRenderer* show = nullptr;
-
-class ShowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_EQ(chdir(VROK_RUN_DIR), 0) << "the show's content is built into " << VROK_RUN_DIR;
-        show = new ShowRenderer;
-        std::string error;
-        ASSERT_TRUE(show->start(kWidth, kHeight, error)) << error;
-    }
-};
-
 const ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new ShowEnvironment);
-
-// A still from vrok-render at the same size, from the same content.
-Image rendered(std::uint32_t t) {
-    const fs::path out = fs::path(::testing::TempDir()) / ("viewer-still-" + std::to_string(getpid()) + ".png");
-    const std::string command = std::string("\"") + VROK_RENDER + "\" --time " + std::to_string(t) + " --size " +
-                                std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --out \"" + out.string() + "\"";
-    Image image;
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    EXPECT_TRUE(readPng(out.string(), image));
-    fs::remove(out);
-    return image;
-}
 
 // What the next pass will find: every piece of state the show relies on or sets.
 std::vector<double> glState() {
@@ -102,12 +66,6 @@ std::vector<double> glState() {
     real(GL_MODELVIEW_MATRIX, 16);
     real(GL_PROJECTION_MATRIX, 16);
     return state;
-}
-
-Image readFrame() {
-    std::vector<std::uint8_t> bgra(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    show->readBgra(bgra.data());
-    return bgraToRgb(bgra.data(), kWidth, kHeight);
 }
 
 TEST(Viewer, APausedFrameIsTheRenderersStillEvenAfterJumpsBack) {
@@ -212,21 +170,6 @@ TEST(Viewer, APressOnTheTimelineGoesThereAndADragScrubs) {
     viewer.pointerUp(0, bottom);
     EXPECT_FALSE(viewer.paused()) << "playing before, playing on after the release";
     viewer.setPaused(true);
-}
-
-// The show's archive with `changed` turned into its negative, written to `path`.
-void writeArchive(const fs::path& path, const char* changed) {
-    std::vector<rar::Member> members;
-    for (const ShowMember& member : kShowMembers) {
-        ArchiveBlock block = loadFromArchive(member.name, (fs::path(VROK_RUN_DIR) / kArchiveName).c_str());
-        ASSERT_NE(block.data, nullptr) << member.name;
-        rar::Member m{member.name, std::vector<std::uint8_t>(block.data.get(), block.data.get() + block.size)};
-        if (changed != nullptr && std::string(changed) == member.name)
-            for (std::uint8_t& byte : m.data) byte = static_cast<std::uint8_t>(255 - byte);
-        members.push_back(std::move(m));
-    }
-    std::string error;
-    ASSERT_TRUE(rar::writeArchiveFile(path.string(), members, &error)) << error;
 }
 
 TEST(Viewer, AReloadShowsAChangedPictureKeepsTheOldContentForADamagedFileAndMatchesTheRenderer) {

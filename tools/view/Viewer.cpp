@@ -11,13 +11,6 @@
 #include "platform/GL.h"
 #include "platform/Sound.h"
 #include "platform/SongControl.h"
-#include "scenes/CandyScene.h"
-#include "scenes/GreetingsScene.h"
-#include "scenes/LogoScene.h"
-#include "scenes/NightScene.h"
-#include "scenes/OrbitScene.h"
-#include "scenes/TitleScene.h"
-#include "scenes/TunnelScene.h"
 #include "tools/render/Png.h"
 #include "tools/view/Overlay.h"
 #include "tools/view/ViewerTimeline.h"
@@ -36,8 +29,8 @@ constexpr int kVkCloseBracket = 0xDD;  // VK_OEM_6
 
 Viewer::Viewer(Demo& demo, std::uint32_t from, bool paused, bool overlay)
     : demo_(demo), paused_(paused), overlay_(overlay), held_(std::min(from, viewer::kLastFrame)) {
-    files_.note();
-    if (!layout_.load(showFile(kTuneName).c_str())) message_ = "Problem Initializing Music";
+    files_.noteShown();
+    if (!layout_.load(showFile(kTuneName).c_str())) trouble_[ShowFiles::kTune] = "Problem Initializing Music";
     setSongSpeed(musicModule, speed_);
     setSongLoop(musicModule, false, 0, 0);
     setSongPosition(musicModule, held_, !paused_);
@@ -105,10 +98,10 @@ void Viewer::pointerUp(int x, int) {
 
 void Viewer::setLoop(bool on) {
     if (on && !(hasIn_ && hasOut_ && in_ + viewer::kShortestLoop <= out_)) {
-        message_ = "loop: set i before o";
+        note("loop: set i before o");
         on = false;
-    } else if (message_ == "loop: set i before o") {
-        message_.clear();
+    } else if (note_ == "loop: set i before o") {
+        note_.clear();
     }
     loop_ = on;
     setSongLoop(musicModule, loop_, in_, out_);
@@ -194,27 +187,35 @@ void Viewer::checkFiles() {
     const auto now = std::chrono::steady_clock::now();
     if (now - lastCheck_ < std::chrono::milliseconds(kFileCheckMs)) return;
     lastCheck_ = now;
-    if (files_.changed()) reload();
+    if (files_.changed()) readAgain(false);
 }
 
-bool Viewer::reload() {
-    files_.note();
-    message_.clear();
-    const std::uint32_t now = time();
-    // Each file is taken or refused by itself; the tune's trouble is named
-    // first, as the show's start-up would.
-    reloadTune();
-    reloadArchive();
-    moveTo(now);
+bool Viewer::reload() { return readAgain(true); }
+
+bool Viewer::readAgain(bool everyFile) {
+    const ShowFiles::Wanted wanted = files_.wanted(everyFile);
+    // A file back as it was shown has no trouble any more.
+    for (const ShowFiles::Which which : {ShowFiles::kTune, ShowFiles::kArchive})
+        if (wanted.looked[which] && !wanted.differs[which]) trouble_[which].clear();
     dirty_ = true;
-    return message_.empty();
+    if (!wanted.any()) {
+        if (everyFile) note("nothing changed on disk");
+        return trouble_[ShowFiles::kTune].empty() && trouble_[ShowFiles::kArchive].empty();
+    }
+    const std::uint32_t now = time();
+    // Each file is taken or refused by itself, and only a file that changed
+    // is read: a changed tune leaves the scenes as they are.
+    if (wanted.differs[ShowFiles::kTune]) reloadTune();
+    if (wanted.differs[ShowFiles::kArchive]) reloadArchive();
+    moveTo(now);
+    return trouble_[ShowFiles::kTune].empty() && trouble_[ShowFiles::kArchive].empty();
 }
 
 void Viewer::reloadTune() {
     const std::string path = showFile(kTuneName);
     FMUSIC_MODULE* fresh = FMUSIC_LoadSong(path.c_str());
     if (fresh == nullptr) {
-        message_ = "Problem Initializing Music";
+        trouble_[ShowFiles::kTune] = "Problem Initializing Music";
         return;
     }
     const std::uint32_t now = time();
@@ -228,52 +229,33 @@ void Viewer::reloadTune() {
     setSongSpeed(musicModule, speed_);
     setSongLoop(musicModule, loop_, in_, out_);
     setSongPosition(musicModule, now, !paused_);
-    if (!layout_.load(path.c_str())) message_ = "Problem Initializing Music";
-}
-
-namespace {
-
-template <typename SceneType>
-Scene* builtScene() {
-    Scene* scene = new SceneType;
-    scene->init();
-    return scene;
-}
-
-}  // namespace
-
-// The seven scenes built again from the archive as it is now, in the
-// show's order. Only when all of them were built whole do they replace the
-// ones shown; otherwise those stay. The scenes replaced are not freed:
-// scenes are never destroyed.
-bool Viewer::reloadArchive() {
-    clearAssetFailures();
-    // The inits find the state the show's start-up gives them: the window's
-    // default state, then the loading picture drawn (and shown meanwhile).
-    demo_.window->setDefaultState();
-    drawLoadingPicture(*demo_.window);
-    Scene* fresh[kSceneCount] = {};
-    using Build = Scene* (*)();
-    const Build builds[kSceneCount] = {builtScene<TitleScene>, builtScene<OrbitScene>,     builtScene<TunnelScene>,
-                                       builtScene<NightScene>, builtScene<CandyScene>,     builtScene<GreetingsScene>,
-                                       builtScene<LogoScene>};
-    for (int i = 0; i < kSceneCount; ++i) {
-        fresh[i] = builds[i]();
-        if (const char* member = firstAssetFailure()) {
-            if (message_.empty()) message_ = std::string("missing or damaged: ") + member;
-            return false;
-        }
+    if (!layout_.load(path.c_str())) {
+        trouble_[ShowFiles::kTune] = "Problem Initializing Music";
+        return;
     }
-    titleScene = fresh[0];
-    orbitScene = fresh[1];
-    tunnelScene = fresh[2];
-    nightScene = fresh[3];
-    candyScene = fresh[4];
-    greetingsScene = fresh[5];
-    logoScene = fresh[6];
-    glClearColor(0, 0, 0, 0);
-    return true;
+    trouble_[ShowFiles::kTune].clear();
+    files_.taken(ShowFiles::kTune);
 }
+
+void Viewer::reloadArchive() {
+    std::string member;
+    if (!scenes_.rebuild(*demo_.window, member)) {
+        trouble_[ShowFiles::kArchive] = "missing or damaged: " + member;
+        return;
+    }
+    trouble_[ShowFiles::kArchive].clear();
+    files_.taken(ShowFiles::kArchive);
+}
+
+void Viewer::adoptScenes(ResourceLedger&& built) { scenes_.adopt(std::move(built)); }
+
+const std::string& Viewer::message() const {
+    for (const std::string& trouble : trouble_)
+        if (!trouble.empty()) return trouble;
+    return note_;
+}
+
+void Viewer::note(const std::string& text) { note_ = text; }
 
 void Viewer::writePicture() {
     const int width = demo_.window->width, height = demo_.window->height;
@@ -291,7 +273,7 @@ void Viewer::writePicture() {
     std::string name = "vrok-" + viewer::clockText(time()) + ".png";
     std::replace(name.begin(), name.end(), ':', '-');
     std::string error;
-    message_ = writePng(name, image, &error) ? "wrote " + name : error;
+    note(writePng(name, image, &error) ? "wrote " + name : error);
 }
 
 void Viewer::dispatchMessages() {
@@ -390,7 +372,7 @@ void Viewer::frame() {
         info.loopIn = in_;
         info.loopOut = out_;
         info.help = help_;
-        info.message = message_;
+        info.message = message();
         drawOverlay(info);
     }
     dirty_ = false;

@@ -7,6 +7,7 @@
 // started.
 #pragma once
 
+#include "tools/view/SceneSet.h"
 #include "tools/view/ShowFiles.h"
 #include "tools/view/SongLayout.h"
 
@@ -42,9 +43,14 @@ public:
     // True when a frame would show something new: playing, or a key, a
     // pointer, a reload or an expose since the last frame.
     bool wantsFrame() const { return !paused_ || dirty_ || !pending_.empty() || scrubbing_; }
+    // The scenes the show's start-up built while `built` recorded: the
+    // first reload frees them (ResourceLedger.h).
+    void adoptScenes(ResourceLedger&& built);
     // Reloads what changed on disk, at most every `kFileCheckMs`.
     void checkFiles();
-    // Reloads the archive and the tune now. False when either was refused;
+    // Reads the archive and the tune again now, each only when its content
+    // differs from what is shown (ShowFiles.h): a changed tune leaves the
+    // scenes, a changed archive the tune. False when a file is refused;
     // message() then says why, and what was shown before stays.
     bool reload();
     // One frame: the key presses that came in, then the scene and flashes at
@@ -60,7 +66,9 @@ public:
     bool overlay() const { return overlay_; }
     int speed() const { return speed_; }
     bool looping() const { return loop_; }
-    const std::string& message() const { return message_; }
+    // A file's trouble (the tune's first, as the show names it), else the
+    // last note (a picture written, a hint); empty: none.
+    const std::string& message() const;
     // Frames drawn so far.
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     // The tune's place at the time shown.
@@ -76,8 +84,10 @@ private:
     void takePresses();
     void act(int key, bool shift);
     void setLoop(bool on);
+    bool readAgain(bool everyFile);
     void reloadTune();
-    bool reloadArchive();
+    void reloadArchive();
+    void note(const std::string& text);
     void writePicture();
     std::uint32_t timeAt(int x) const;
 
@@ -100,9 +110,11 @@ private:
     bool playAfterScrub_ = false;
     bool wantPicture_ = false;
     bool following_ = false;  // the next frame follows the last one drawn, as the show plays on
-    std::string message_;
+    std::string trouble_[2];  // by ShowFiles::Which: why the file on disk is not shown
+    std::string note_;
     SongLayout layout_;
     ShowFiles files_;
+    SceneSet scenes_;
     std::chrono::steady_clock::time_point lastCheck_{};
     double fps_ = 0;
     std::chrono::steady_clock::time_point lastFrame_{};

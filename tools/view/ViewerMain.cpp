@@ -5,6 +5,7 @@
 // dialog), then a frame at the viewer's music time whenever there is
 // something new to show; paused, it sleeps until an event comes.
 #include "app/Demo.h"
+#include "assets/ResourceLedger.h"
 #include "display/DemoWindow.h"
 #include "platform/Allocator.h"
 #include "platform/GL.h"
@@ -18,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -146,9 +148,14 @@ int main(int argc, char** argv) {
     Demo demo(window);
     if (window->quit != 0) return 1;  // the window or its context failed; its message has been shown
     sdlviewer::makeOrdinaryWindow(window->hwnd, options.width, options.height);
+    // What the start-up builds is noted, so that the first reload frees it.
+    ResourceLedger startup;
+    startup.record();
     if (!startShow(demo)) return 1;
+    startup.stop();
 
     Viewer viewer(demo, options.from, options.paused, options.overlay);
+    viewer.adoptScenes(std::move(startup));
     viewer.listenTo(window->hwnd);
     sdlviewer::watchWindow(window->hwnd);
     while (window->quit == 0) {

@@ -1,5 +1,7 @@
 #include "tools/assets/Inspector.h"
 
+#include "tools/assets/ShowVerdicts.h"
+
 #include "assets/Archive.h"
 #include "assets/MeshText.h"
 #include "assets/RarFormat.h"
@@ -103,16 +105,14 @@ void printListHeader(std::ostream& out) {
         << "  method   ver  crc32\n";
 }
 
-void printMember(std::ostream& out, const rarfmt::FileHeader& member) {
-    const char* refusal = member.isFolder()  ? "folder"
-                          : member.truncated ? "data runs past the end"
-                                             : rarfmt::unpackRefusal(member);
+// One member's line; `note` says why the show would not take it (empty: it would).
+void printMember(std::ostream& out, const rarfmt::FileHeader& member, const std::string& note) {
     out << std::left << std::setw(28) << printableName(member.name) << ' ' << std::right << std::setw(10)
         << member.unpSize << ' ' << std::setw(10) << member.packSize << "  " << std::left << std::setw(8)
         << methodName(member.method) << std::right << std::setw(2) << member.unpVersion / 10 << "."
         << member.unpVersion % 10 << "  " << std::hex << std::setfill('0') << std::setw(8) << member.fileCrc << std::dec
         << std::setfill(' ');
-    if (refusal != nullptr) out << "  (" << refusal << ")";
+    if (!note.empty()) out << "  (" << printableName(note) << ")";
     out << "\n";
 }
 
@@ -248,15 +248,17 @@ bool writeWholeFile(const std::string& path, const unsigned char* data, std::siz
 }
 
 int listArchive(const Args& args, std::ostream& out, std::ostream& err) {
-    // Only the block headers are read, however large the archive.
+    // The headers are walked first; then the show's loader is asked for
+    // every member, as the show would ask.
     InputFile file;
     std::string error;
     if (!file.open(args[0], error)) return fail(err, error);
     const rarfmt::Listing listing = rarfmt::listArchive(
         [&file](std::uint64_t offset, std::uint8_t* to, std::size_t count) { return file.readAt(offset, to, count); },
         file.size());
+    const std::vector<std::string> notes = showVerdicts(args[0], file, listing);
     if (!listing.members.empty() || listing.problem.empty()) printListHeader(out);
-    for (const rarfmt::FileHeader& member : listing.members) printMember(out, member);
+    for (std::size_t i = 0; i < listing.members.size(); ++i) printMember(out, listing.members[i], notes[i]);
     if (listing.problem.empty()) return 0;
     const std::string where = listing.problemMember.empty() ? "" : printableName(listing.problemMember) + ": ";
     return fail(err, args[0] + ": " + where + listing.problem);

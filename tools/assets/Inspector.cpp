@@ -25,9 +25,9 @@ const cli::Program kProgram = {"vrok-assets", ""};
 struct Command {
     const char* name;
     const char* usage;
-    std::size_t leastOperands;
+    std::size_t leastOperands;  // with --all, exactly one
     std::size_t mostOperands;
-    bool takesOutputOptions;  // -o DIR and --force
+    bool takesOutputOptions;  // -o DIR, --force and --all
     int (*run)(const Args& operands, const Options& options, std::ostream& out, std::ostream& err);
 };
 
@@ -45,12 +45,17 @@ const Command kCommands[] = {
      "  show would refuse it.",
      1, 1, false, withoutOptions<listArchive>},
     {"extract",
-     "extract ARCHIVE NAME... [-o DIR] [--force]\n  Unpacks each member named as the show names it (case ignored, / \\ "
-     "_ alike)\n"
-     "  to DIR/STORED_NAME (default DIR: .). Names leaving DIR, and folders\n"
-     "  below DIR that are links, are refused; an existing file is kept unless\n"
-     "  --force is given.",
+     "extract ARCHIVE (NAME... | --all) [-o DIR] [--force]\n  Unpacks each member named as the show names it (case ignored, / \\ "
+     "_ alike),\n"
+     "  or with --all every member, to DIR/STORED_NAME (default DIR: .). Names\n"
+     "  leaving DIR, and folders below DIR that are links, are refused; an\n"
+     "  existing file is kept unless --force is given.",
      2, kAny, true, extractMembers},
+    {"replace",
+     "replace ARCHIVE NAME FILE\n  Rewrites ARCHIVE with the member NAME holding FILE's bytes, stored; every\n"
+     "  other member stays byte for byte, in its place. For a raw image FILE may\n"
+     "  be a PNG of its side, converted to its texel format.",
+     3, 3, false, withoutOptions<replaceMember>},
     {"mesh", "mesh FILE.w\n  Counts, bounds and triangles of a mesh text, or why the show refuses it.", 1, 1, false,
      withoutOptions<inspectMesh>},
     {"raw2png",
@@ -60,6 +65,10 @@ const Command kCommands[] = {
      "png2raw IN.png OUT.raw\n  A square PNG as a raw image (RGB, or RGBA when it has alpha); prints\n"
      "  EDGE COMPONENTS.",
      2, 2, false, withoutOptions<pngToRaw>},
+    {"shot2png",
+     "shot2png SHOT WIDTH HEIGHT OUT.png\n  A screenshot as the show writes it (RGB, bottom row first, no header)\n"
+     "  as PNG, the right way up.",
+     4, 4, false, withoutOptions<shotToPng>},
     {"check",
      "check ARCHIVE\n  Every member the show loads is present, unpacks, and has the size its\n"
      "  scene needs (meshes: the text reads).",
@@ -78,24 +87,6 @@ const char* methodName(std::uint8_t method) {
     if (method >= rarfmt::kMethodStored && method <= rarfmt::kMethodStored + 5)
         return kNames[method - rarfmt::kMethodStored];
     return "unknown";
-}
-
-// A stored name as it may safely reach a terminal: control bytes and bytes
-// above ASCII (the name's code page is unknown) as \xNN.
-std::string printableName(const std::string& name) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string shown;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f) {
-            shown += c;
-        } else {
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0xF];
-        }
-    }
-    return shown;
 }
 
 // Sizes take up to ten digits; every column keeps a space before it.
@@ -152,6 +143,8 @@ bool readWords(const Command& command, const Args& args, Args& operands, Options
             if (!cli::checkFileValue("-o", options.folder, error)) return false;
         } else if (!operandsOnly && command.takesOutputOptions && word == "--force") {
             options.force = true;
+        } else if (!operandsOnly && command.takesOutputOptions && word == "--all") {
+            options.all = true;
         } else if (!operandsOnly && cli::isOptionWord(word)) {
             error = std::string(command.name) + ": " + cli::unexpectedWord(word);
             return false;
@@ -159,7 +152,8 @@ bool readWords(const Command& command, const Args& args, Args& operands, Options
             operands.push_back(word);
         }
     }
-    if (operands.size() < command.leastOperands || operands.size() > command.mostOperands) {
+    if (options.all ? operands.size() != 1
+                    : operands.size() < command.leastOperands || operands.size() > command.mostOperands) {
         const std::string usage = command.usage;
         error = "expected " + usage.substr(0, usage.find('\n'));
         return false;
@@ -203,6 +197,24 @@ void extractOne(const std::string& archive, const std::string& name, ArchiveBloc
 }
 
 }  // namespace
+
+// A stored name as it may safely reach a terminal: control bytes and bytes
+// above ASCII (the name's code page is unknown) as \xNN.
+std::string printableName(const std::string& name) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+        }
+    }
+    return shown;
+}
 
 int fail(std::ostream& err, const std::string& line) {
     err << cli::failureLine(kProgram, line) << "\n";
@@ -264,12 +276,41 @@ int listArchive(const Args& args, std::ostream& out, std::ostream& err) {
     return fail(err, args[0] + ": " + where + listing.problem);
 }
 
+// Every member's stored name, once (a later member of a name the show
+// takes earlier is named in `hidden`); folders are made as their files are
+// written. False when the archive cannot be read.
+bool everyName(const std::string& archive, Args& names, Args& hidden, std::string& problem) {
+    InputFile file;
+    if (!file.open(archive, problem)) return false;
+    const rarfmt::Listing listing = rarfmt::listArchive(
+        [&file](std::uint64_t offset, std::uint8_t* to, std::size_t count) { return file.readAt(offset, to, count); },
+        file.size());
+    for (const rarfmt::FileHeader& member : listing.members) {
+        if (member.isFolder()) continue;
+        bool seen = false;
+        for (const std::string& name : names) seen = seen || memberNamesMatch(name.c_str(), member.name.c_str());
+        (seen ? hidden : names).push_back(member.name);
+    }
+    if (!listing.problem.empty())
+        problem = archive + ": " + (listing.problemMember.empty() ? "" : printableName(listing.problemMember) + ": ") +
+                  listing.problem;
+    return true;
+}
+
 int extractMembers(const Args& args, const Options& options, std::ostream& out, std::ostream& err) {
     const std::string& folder = options.folder;
     const bool replace = options.force;
-    const Args names(args.begin() + 1, args.end());
+    Args names(args.begin() + 1, args.end());
+    Args hidden;
     std::string error;
-    if (!InputFile().open(args[0], error)) return fail(err, error);
+    if (options.all ? !everyName(args[0], names, hidden, error) : !InputFile().open(args[0], error))
+        return fail(err, error);
+    // What --all cannot take: a damaged block ends the walk, and a later
+    // member of a name is never reached by name.
+    std::vector<std::string> notTaken;
+    if (!error.empty()) notTaken.push_back(error);
+    for (const std::string& name : hidden)
+        notTaken.push_back(printableName(name) + ": not written: an earlier member has this name");
     // The folder asked for is made as needed (the user's path, links and all);
     // below it nothing is followed.
     std::error_code ignored;
@@ -291,6 +332,7 @@ int extractMembers(const Args& args, const Options& options, std::ostream& out, 
             status = 1;
         }
     }
+    for (const std::string& line : notTaken) status = fail(err, line);
     return status;
 }
 

@@ -82,26 +82,57 @@ TEST(Viewer, APausedFrameIsTheRenderersStillEvenAfterJumpsBack) {
     }
 }
 
+// Keys posted to the window as it gets them, with Shift held around them
+// when `shift`; two frames: one dispatches, the next acts.
+void press(Viewer& viewer, const std::vector<WPARAM>& keys, bool shift = false) {
+    const HWND window = show->demo().window->hwnd;
+    if (shift) PostMessageA(window, WM_KEYDOWN, VK_SHIFT, 0);
+    for (const WPARAM key : keys) PostMessageA(window, WM_KEYDOWN, key, 0);
+    if (shift) PostMessageA(window, WM_KEYUP, VK_SHIFT, 0);
+    viewer.frame();
+    viewer.frame();
+}
+
+constexpr WPARAM kColon = 0xBA, kPoint = 0xBE, kComma = 0xBC;
+
 TEST(Viewer, KeysPostedToTheWindowMoveThePicture) {
     Viewer viewer(show->demo(), 52000, true, false);
     viewer.listenTo(show->demo().window->hwnd);
     const HWND window = show->demo().window->hwnd;
     const struct {
         std::vector<WPARAM> keys;
+        bool shift;
         std::uint32_t expected;
     } steps[] = {
-        {{VK_NEXT}, 63683},           {{VK_PRIOR}, 51350},    {{VK_PRIOR}, 30183},
-        {{VK_RIGHT}, 31183},          {{VK_LEFT, VK_LEFT}, 29183}, {{0xBE, 0xBE, 0xBE}, 29233},
-        {{0xBC}, 29216},              {{VK_HOME}, 0},         {{VK_LEFT}, 0},
-        {{VK_SHIFT, VK_RIGHT}, 10000}, {{VK_END}, 121999},   {{VK_HOME, VK_NEXT}, 7683},
+        {{VK_NEXT}, false, 63683},           {{VK_PRIOR}, false, 51350},    {{VK_PRIOR}, false, 30183},
+        {{VK_RIGHT}, false, 31183},          {{VK_LEFT, VK_LEFT}, false, 29183}, {{kPoint, kPoint, kPoint}, false, 29233},
+        {{kComma}, false, 29216},            {{VK_HOME}, false, 0},         {{VK_LEFT}, false, 0},
+        {{VK_RIGHT}, true, 10000},           {{VK_END}, false, 121999},     {{VK_HOME, VK_NEXT}, false, 7683},
+        // The cut itself, the rows and patterns around the candy's cut
+        // (order 10 starts at 62999.73 ms, its row 1 at 63124.63, order
+        // 9's last row at 62873.74 and its first at 58000.54).
+        {{VK_NEXT, VK_NEXT, VK_NEXT}, true, 63000}, {{VK_PRIOR}, true, 50000}, {{VK_NEXT}, true, 63000},
+        {{VK_DOWN}, false, 63125},           {{VK_UP}, false, 63000},       {{VK_UP}, false, 62874},
+        {{VK_DOWN}, true, 63000},            {{VK_UP}, true, 58001},        {{VK_UP}, false, 57875},
+        // Flash peaks: the candy's cut, then the night's own flash.
+        {{'F'}, false, 63000},               {{'F'}, true, 50000},          {{'F', 'F'}, true, 30000},
+        {{'F'}, false, 40000},
+        // A scene's first frame.
+        {{'5'}, false, 63000},               {{'7'}, false, 115000},        {{'1'}, false, 0},
+        // Typed: a time, a place in the tune, ms; a place the tune does not
+        // have, and Escape, go nowhere.
+        {{'G', '1', kColon, '0', '3', kPoint, '5', VK_RETURN}, false, 63500},
+        {{'G', '1', '0', kColon, '1', VK_RETURN}, false, 63125},
+        {{'G', '3', '0', '0', '0', '0', VK_RETURN}, false, 30000},
+        {{'G', '9', '9', kColon, '0', VK_RETURN}, false, 30000},
+        {{'G', '1', '2', VK_ESCAPE, VK_RIGHT}, false, 31000},
     };
     for (const auto& s : steps) {
-        for (const WPARAM key : s.keys) PostMessageA(window, WM_KEYDOWN, key, 0);
-        viewer.frame();  // dispatches the keys
-        viewer.frame();  // acts on them
-        EXPECT_EQ(viewer.time(), s.expected);
+        press(viewer, s.keys, s.shift);
+        EXPECT_EQ(viewer.time(), s.expected) << "after key " << s.keys.front() << (s.shift ? " with Shift" : "");
     }
-    PostMessageA(window, WM_KEYUP, VK_SHIFT, 0);
+    EXPECT_EQ(show->demo().window->quit, 0) << "Escape closed the prompt and did not quit";
+    EXPECT_EQ(viewer.place().order, 4) << "at 31000: the night's first order";
     PostMessageA(window, WM_KEYDOWN, VK_TAB, 0);
     PostMessageA(window, WM_KEYDOWN, 0xDB, 0);  // [
     viewer.frame();

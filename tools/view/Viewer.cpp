@@ -17,21 +17,11 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kVkComma = 0xBC;         // VK_OEM_COMMA
-constexpr int kVkPeriod = 0xBE;        // VK_OEM_PERIOD
-constexpr int kVkSlash = 0xBF;         // VK_OEM_2: "?" with Shift
-constexpr int kVkOpenBracket = 0xDB;   // VK_OEM_4
-constexpr int kVkCloseBracket = 0xDD;  // VK_OEM_6
-
-}  // namespace
-
 Viewer::Viewer(Demo& demo, std::uint32_t from, bool paused, bool overlay)
     : demo_(demo), paused_(paused), overlay_(overlay), held_(std::min(from, viewer::kLastFrame)) {
     files_.noteShown();
-    if (!layout_.load(showFile(kTuneName).c_str())) trouble_[ShowFiles::kTune] = "Problem Initializing Music";
-    setSongSpeed(musicModule, speed_);
+    if (!layout_.load(showFile(kTuneName).c_str(), kMixRate)) trouble_[ShowFiles::kTune] = "Problem Initializing Music";
+    setSongSpeed(musicModule, marks_.speed);
     setSongLoop(musicModule, false, 0, 0);
     setSongPosition(musicModule, held_, !paused_);
 }
@@ -61,8 +51,9 @@ Viewer* listening = nullptr;
 WNDPROC windowsOwn = nullptr;
 
 LRESULT listen(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_KEYDOWN && listening != nullptr && currentWindow != nullptr)
-        listening->keyDown(static_cast<int>(wParam), currentWindow->keys[VK_SHIFT] != 0);
+    if (message == WM_KEYDOWN && listening != nullptr && currentWindow != nullptr &&
+        listening->keyDown(static_cast<int>(wParam), currentWindow->keys[VK_SHIFT] != 0))
+        return 0;
     return CallWindowProcA(windowsOwn, hwnd, message, wParam, lParam);
 }
 
@@ -72,8 +63,6 @@ void Viewer::listenTo(HWND window) {
     listening = this;
     windowsOwn = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listen)));
 }
-
-void Viewer::keyDown(int virtualKey, bool shift) { pending_.push_back({virtualKey, shift}); }
 
 std::uint32_t Viewer::timeAt(int x) const { return viewer::timeAtColumn(x, demo_.window->width); }
 
@@ -94,93 +83,6 @@ void Viewer::pointerUp(int x, int) {
     scrubbing_ = false;
     moveTo(timeAt(x));
     if (playAfterScrub_) setPaused(false);
-}
-
-void Viewer::setLoop(bool on) {
-    if (on && !(hasIn_ && hasOut_ && in_ + viewer::kShortestLoop <= out_)) {
-        note("loop: set i before o");
-        on = false;
-    } else if (note_ == "loop: set i before o") {
-        note_.clear();
-    }
-    loop_ = on;
-    setSongLoop(musicModule, loop_, in_, out_);
-    dirty_ = true;
-}
-
-void Viewer::act(int key, bool shift) {
-    const std::uint32_t now = time();
-    switch (key) {
-    case VK_SPACE:
-        setPaused(!paused_);
-        break;
-    case VK_LEFT:
-        moveTo(viewer::seek(now, shift ? -10000 : -1000));
-        break;
-    case VK_RIGHT:
-        moveTo(viewer::seek(now, shift ? 10000 : 1000));
-        break;
-    case VK_PRIOR:
-        moveTo(viewer::previousCut(now));
-        break;
-    case VK_NEXT:
-        moveTo(viewer::nextCut(now));
-        break;
-    case VK_HOME:
-        moveTo(0);
-        break;
-    case VK_END:
-        moveTo(viewer::kLastFrame);
-        break;
-    case kVkComma:
-        if (paused_) moveTo(viewer::step(now, false));
-        break;
-    case kVkPeriod:
-        if (paused_) moveTo(viewer::step(now, true));
-        break;
-    case 'I':
-        in_ = now;
-        hasIn_ = true;
-        if (loop_) setLoop(true);
-        break;
-    case 'O':
-        out_ = now;
-        hasOut_ = true;
-        if (loop_) setLoop(true);
-        break;
-    case 'L':
-        setLoop(!loop_);
-        break;
-    case kVkOpenBracket:
-    case kVkCloseBracket:
-        speed_ = viewer::nextSpeed(speed_, key == kVkCloseBracket);
-        setSongSpeed(musicModule, speed_);
-        break;
-    case 'R':
-        reload();
-        break;
-    case 'P':
-        wantPicture_ = true;
-        break;
-    case VK_TAB:
-        overlay_ = !overlay_;
-        break;
-    case kVkSlash:
-    case 'H':
-    case VK_F1:
-        help_ = !help_;
-        break;
-    default:
-        break;
-    }
-}
-
-void Viewer::takePresses() {
-    // A reload presents the loading picture, which dispatches the window's
-    // messages: presses that come in meanwhile wait for the next frame.
-    std::vector<Press> presses;
-    presses.swap(pending_);
-    for (const Press& press : presses) act(press.key, press.shift);
 }
 
 void Viewer::checkFiles() {
@@ -226,10 +128,10 @@ void Viewer::reloadTune() {
     // Taken in hand held, then given the viewer's speed and loop, then put
     // where the picture stands.
     setSongPosition(musicModule, now, false);
-    setSongSpeed(musicModule, speed_);
-    setSongLoop(musicModule, loop_, in_, out_);
+    setSongSpeed(musicModule, marks_.speed);
+    setSongLoop(musicModule, marks_.loop, marks_.in, marks_.out);
     setSongPosition(musicModule, now, !paused_);
-    if (!layout_.load(path.c_str())) {
+    if (!layout_.load(path.c_str(), kMixRate)) {
         trouble_[ShowFiles::kTune] = "Problem Initializing Music";
         return;
     }
@@ -255,7 +157,16 @@ const std::string& Viewer::message() const {
     return note_;
 }
 
-void Viewer::note(const std::string& text) { note_ = text; }
+void Viewer::note(const std::string& text) {
+    note_ = text;
+    noteUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kNoteMs);
+    dirty_ = true;
+}
+
+bool Viewer::wantsFrame() const {
+    const bool noteGone = noteDrawn_ && std::chrono::steady_clock::now() >= noteUntil_;
+    return !paused_ || dirty_ || !pending_.empty() || scrubbing_ || noteGone;
+}
 
 void Viewer::writePicture() {
     const int width = demo_.window->width, height = demo_.window->height;
@@ -356,28 +267,36 @@ void Viewer::frame() {
             fps_ = fps_ == 0 ? 1.0 / seconds : 0.9 * fps_ + 0.1 / seconds;
         lastFrame_ = now;
     }
-    if (overlay_) {
-        OverlayInfo info;
-        info.width = demo_.window->width;
-        info.height = demo_.window->height;
-        info.t = t;
-        info.scene = viewer::sceneName(t);
-        info.place = layout_.at(t);
-        info.speed = speed_;
-        info.fps = fps_;
-        info.paused = paused_;
-        info.loop = loop_;
-        info.hasIn = hasIn_;
-        info.hasOut = hasOut_;
-        info.loopIn = in_;
-        info.loopOut = out_;
-        info.help = help_;
-        info.message = message();
-        drawOverlay(info);
-    }
+    if (std::chrono::steady_clock::now() >= noteUntil_) note_.clear();
+    noteDrawn_ = !note_.empty();
+    if (overlay_) drawOverlayNow(t);
     dirty_ = false;
     ++framesDrawn_;
     // Dispatches the messages that came in (keys for the next frame) and
     // presents this one.
     demo_.window->frame();
+}
+
+void Viewer::drawOverlayNow(std::uint32_t t) {
+    OverlayInfo info;
+    info.width = demo_.window->width;
+    info.height = demo_.window->height;
+    info.t = t;
+    info.scene = viewer::sceneName(t);
+    info.place = layout_.at(t);
+    info.speed = marks_.speed;
+    info.fps = fps_;
+    info.paused = paused_;
+    info.loop = marks_.loop;
+    info.hasIn = marks_.hasIn;
+    info.hasOut = marks_.hasOut;
+    info.loopIn = marks_.in;
+    info.loopOut = marks_.out;
+    info.flash = viewer::flashShownAt(t);
+    for (const Marker& marker : marks_.markers) info.markers.push_back(marker.ms);
+    if (const Marker* marker = marks_.at(t)) info.marker = marker->name;
+    info.help = help_;
+    info.message = message();
+    info.prompt = promptLine();
+    drawOverlay(info);
 }

@@ -160,6 +160,64 @@ TEST(Viewer, KeysPostedToTheWindowMoveThePicture) {
     viewer.setPaused(true);
 }
 
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Viewer, MarkersAreDroppedNamedSteppedAndKeptWithTheLoopAndTheSpeed) {
+    TestFolder folder("viewer-marks");
+    const fs::path marks = folder.path() / kMarksName;
+    {
+        Viewer viewer(show->demo(), 63000, true, false);
+        EXPECT_EQ(viewer.useMarksFile(marks.string()), "") << "no file yet is no trouble";
+        viewer.listenTo(show->demo().window->hwnd);
+        press(viewer, {'M', 'C', 'U', 'T', VK_RETURN});
+        press(viewer, {VK_RIGHT, 'M', VK_RETURN});  // named by its time
+        press(viewer, {'G', '8', '7', '0', '0', '0', VK_RETURN, 'I', 'G', '9', '5', '0', '0', '0', VK_RETURN, 'O', 'L', 0xDB});
+        press(viewer, {VK_HOME, 'N'});
+        EXPECT_EQ(viewer.time(), 63000u);
+        press(viewer, {'N', 'N'});
+        EXPECT_EQ(viewer.time(), 64000u) << "held at the last marker";
+        press(viewer, {'N'}, true);
+        EXPECT_EQ(viewer.time(), 63000u);
+        press(viewer, {'M', VK_ESCAPE, VK_END, 'N'}, true);
+        EXPECT_EQ(viewer.time(), 64000u) << "Escape drops no marker";
+        EXPECT_EQ(show->demo().window->quit, 0);
+        EXPECT_TRUE(viewer.looping());
+        EXPECT_EQ(viewer.speed(), 2);
+    }
+    EXPECT_EQ(fileText(marks),
+              "# vrok-view: markers (ms name), the loop and the speed\nspeed 0.5x\nin 87000\nout 95000\nloop on\n"
+              "63000 cut\n64000 01:04.000\n");
+    // Read again at start: the markers, the loop and the speed as they were.
+    {
+        Viewer viewer(show->demo(), 0, true, false);
+        EXPECT_EQ(viewer.useMarksFile(marks.string()), "");
+        EXPECT_EQ(viewer.marks().markers.size(), 2u);
+        EXPECT_TRUE(viewer.looping());
+        EXPECT_EQ(viewer.speed(), 2);
+        viewer.listenTo(show->demo().window->hwnd);
+        press(viewer, {'N', VK_DELETE});
+        EXPECT_EQ(viewer.marks().markers.size(), 1u);
+    }
+    EXPECT_EQ(fileText(marks).find("63000 cut"), std::string::npos) << "the dropped marker is gone from the file";
+    // A damaged file: one line says where, nothing of it is taken, and it is never written over.
+    const std::string damaged = "63000 cut\nspeed fast\n";
+    {
+        std::ofstream out(marks, std::ios::binary | std::ios::trunc);
+        out << damaged;
+    }
+    Viewer viewer(show->demo(), 0, true, false);
+    const std::string trouble = viewer.useMarksFile(marks.string());
+    EXPECT_EQ(trouble, marks.string() + ": line 2: speed is 0.25x, 0.5x, 1x or 2x (ignored)");
+    EXPECT_TRUE(viewer.marks().markers.empty());
+    viewer.listenTo(show->demo().window->hwnd);
+    press(viewer, {'M', VK_RETURN});
+    EXPECT_EQ(fileText(marks), damaged);
+    EXPECT_NE(viewer.message().find("not written"), std::string::npos) << viewer.message();
+}
+
 TEST(Viewer, TheOverlayLeavesTheStateAsItFoundIt) {
     Viewer viewer(show->demo(), 0, true, false);
     // After scenes that leave different state: the tunnel's depth range and

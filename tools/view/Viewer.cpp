@@ -61,7 +61,14 @@ LRESULT listen(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void Viewer::listenTo(HWND window) {
     listening = this;
-    windowsOwn = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listen)));
+    // A viewer listening before this one passed on to the same procedure.
+    const auto previous =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listen)));
+    if (previous != listen) windowsOwn = previous;
+}
+
+Viewer::~Viewer() {
+    if (listening == this) listening = nullptr;
 }
 
 std::uint32_t Viewer::timeAt(int x) const { return viewer::timeAtColumn(x, demo_.window->width); }

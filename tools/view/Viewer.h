@@ -26,6 +26,10 @@ class Viewer {
 public:
     // Puts the song at `from` (held within the show) and plays it unless `paused`.
     Viewer(Demo& demo, std::uint32_t from, bool paused, bool overlay);
+    Viewer(const Viewer&) = delete;
+    Viewer& operator=(const Viewer&) = delete;
+    // Stops listening; the song and the scenes stay as they are.
+    ~Viewer();
 
     // Listens to the show's window: every key press (repeats included)
     // reaches the viewer, then the window's own procedure as before, except

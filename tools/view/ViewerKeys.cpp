@@ -164,7 +164,8 @@ void Viewer::type(int key, bool shift) {
             note(problem);
         return;
     }
-    const std::string name = text.empty() ? "marker " + std::to_string(marks_.markers.size() + 1) : text;
+    // Unnamed, a marker is named by its time.
+    const std::string name = text.empty() ? viewer::clockText(markerAt_) : text;
     if (!markerNameOk(name)) {
         note("a marker's name has no space at either end");
         return;

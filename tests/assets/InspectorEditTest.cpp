@@ -5,6 +5,7 @@
 #include "tools/assets/Inspector.h"
 
 #include "AssetTestSupport.h"
+#include "InspectorRun.h"
 
 #include "assets/Archive.h"
 #include "assets/RarFormat.h"
@@ -18,20 +19,6 @@
 using namespace assettest;
 
 namespace {
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result run(const inspector::Args& args) {
-    std::ostringstream out, err;
-    const int status = inspector::run(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 // Each member's header and data as they lie in the archive.
 std::vector<Bytes> memberBlocks(const Bytes& archive) {
@@ -79,7 +66,7 @@ TEST(Replace, OneMemberIsRewrittenAndEveryOtherKeptByteForByteInItsPlace) {
     writeBytes(file, bytesOf("hello"));
     const Result replaced = run({"replace", path, "B.BIN", file});
     ASSERT_EQ(replaced.status, 0) << replaced.err;
-    EXPECT_EQ(replaced.out, "b.bin 5 (was 3000)\n");
+    EXPECT_EQ(replaced.out, "B.BIN 5 (was 3000)\n");
     const Bytes after = readBytes(path);
     const std::vector<Bytes> was = memberBlocks(before), now = memberBlocks(after);
     ASSERT_EQ(now.size(), was.size());

@@ -89,6 +89,24 @@ const char* methodName(std::uint8_t method) {
     return "unknown";
 }
 
+// A stored name as it may safely reach a terminal: control bytes and bytes
+// above ASCII (the name's code page is unknown) as \xNN.
+std::string printableName(const std::string& name) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+        }
+    }
+    return shown;
+}
+
 // Sizes take up to ten digits; every column keeps a space before it.
 void printListHeader(std::ostream& out) {
     out << std::left << std::setw(28) << "name" << ' ' << std::right << std::setw(10) << "size" << ' ' << std::setw(10)
@@ -103,7 +121,7 @@ void printMember(std::ostream& out, const rarfmt::FileHeader& member, const std:
         << methodName(member.method) << std::right << std::setw(2) << member.unpVersion / 10 << "."
         << member.unpVersion % 10 << "  " << std::hex << std::setfill('0') << std::setw(8) << member.fileCrc << std::dec
         << std::setfill(' ');
-    if (!note.empty()) out << "  (" << printableName(note) << ")";
+    if (!note.empty()) out << "  (" << note << ")";
     out << "\n";
 }
 
@@ -197,24 +215,6 @@ void extractOne(const std::string& archive, const std::string& name, ArchiveBloc
 }
 
 }  // namespace
-
-// A stored name as it may safely reach a terminal: control bytes and bytes
-// above ASCII (the name's code page is unknown) as \xNN.
-std::string printableName(const std::string& name) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string shown;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f) {
-            shown += c;
-        } else {
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0xF];
-        }
-    }
-    return shown;
-}
 
 int fail(std::ostream& err, const std::string& line) {
     err << cli::failureLine(kProgram, line) << "\n";

@@ -37,10 +37,6 @@ int checkArchive(const Args& args, std::ostream& out, std::ostream& err);
 int replaceMember(const Args& args, std::ostream& out, std::ostream& err);
 int shotToPng(const Args& args, std::ostream& out, std::ostream& err);
 
-// A stored name as it may safely reach a terminal: control bytes and bytes
-// above ASCII as \xNN.
-std::string printableName(const std::string& name);
-
 // True when a stored name may be written below an output folder: no ".."
 // part, not absolute, no drive letter; '\' counts as a folder separator.
 bool safeStoredName(const std::string& name);

@@ -152,7 +152,7 @@ int replaceMember(const Args& args, std::ostream& out, std::ostream& err) {
     rewritten.insert(rewritten.end(), data.begin(), data.end());
     rewritten.insert(rewritten.end(), archive.begin() + static_cast<std::ptrdiff_t>(end), archive.end());
     if (!writeWholeFile(archivePath, rewritten.data(), rewritten.size(), error)) return fail(err, error);
-    out << printableName(member.name) << " " << data.size() << " (was " << member.unpSize << ")\n";
+    out << name << " " << data.size() << " (was " << member.unpSize << ")\n";
     return 0;
 }
 

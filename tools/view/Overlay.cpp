@@ -181,7 +181,7 @@ void timeline(const OverlayInfo& info) {
     glColor4f(0.2f, 1.0f, 0.3f, 1.0f);
     if (info.hasIn) rectangle(x(info.loopIn), top - 2, x(info.loopIn) + 2, bottom + 2);
     if (info.hasOut) rectangle(x(info.loopOut) - 1, top - 2, x(info.loopOut) + 1, bottom + 2);
-    // The markers: cyan, above the bar.
+    // The markers: light blue, above the bar.
     glColor4f(0.35f, 0.85f, 1.0f, 1.0f);
     for (const std::uint32_t marker : info.markers) rectangle(x(marker), top - 5, x(marker) + 2, bottom - 6);
     // The cuts.

@@ -9,6 +9,8 @@
 #include "assets/RarFormat.h"
 #include "tools/files/SafeFiles.h"
 
+#include "InspectorRun.h"
+
 #include <png.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,20 +26,6 @@ namespace {
 const char kTriangle[] =
     "1 Mesh VCount 3 FCount 1 VList 0 0 0 2 0 0 0 3 -1 NList 0 0 1 0 0 1 0 0 0 FList "
     "3 0 0 0 1 0 0 2 0 0";
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result run(const inspector::Args& args) {
-    std::ostringstream out, err;
-    int status = inspector::run(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 TEST(Inspector, HelpAndUnknownCommands) {
     Result help = run({"--help"});

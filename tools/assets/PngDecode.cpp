@@ -1,4 +1,4 @@
-// The PNG reader of png2raw, alone so that it can be fuzzed alone.
+// The PNG reader of png2raw and replace, alone so that it can be fuzzed alone.
 #include "tools/assets/Inspector.h"
 
 #include <png.h>
@@ -7,7 +7,12 @@
 
 namespace inspector {
 
-bool decodePng(const unsigned char* data, std::size_t size, RawImage& out, std::string& error) {
+bool isPng(const unsigned char* data, std::size_t size) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
+}
+
+bool decodePng(const unsigned char* data, std::size_t size, RawImage& out, std::string& error, int components) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -22,7 +27,7 @@ bool decodePng(const unsigned char* data, std::size_t size, RawImage& out, std::
         png_image_free(&image);
         return false;
     }
-    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    const bool alpha = components == 0 ? (image.format & PNG_FORMAT_FLAG_ALPHA) != 0 : components == 4;
     RawImage raw;
     raw.edge = static_cast<int>(image.width);
     raw.components = alpha ? 4 : 3;

@@ -10,6 +10,12 @@
 #include "platform/GL.h"
 #include "tools/view/Overlay.h"
 #include "tools/view/Viewer.h"
+#include "tools/view/ViewerTimeline.h"
+#include "tests/support/SpecialFiles.h"
+
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <fstream>
 #include <iterator>
@@ -158,6 +164,33 @@ TEST(Viewer, KeysPostedToTheWindowMoveThePicture) {
     viewer.frame();
     EXPECT_FALSE(viewer.paused()) << "Space resumes";
     viewer.setPaused(true);
+}
+
+// P never waits: a FIFO that nothing reads at the picture's name is
+// refused in a note, and the viewer takes the next key.
+TEST(Viewer, PWithAFifoAtThePicturesNameSaysSoAndGoesOn) {
+    Viewer viewer(show->demo(), 45000, true, false);
+    viewer.listenTo(show->demo().window->hwnd);
+    const fs::path back = fs::current_path();
+    const fs::path folder = fs::path(::testing::TempDir()) / ("viewer-fifo-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::current_path(folder);
+    std::string name = "vrok-" + viewer::clockText(viewer.time()) + ".png";
+    std::replace(name.begin(), name.end(), ':', '-');
+    ASSERT_TRUE(specialfiles::makeFifo(name));
+    {
+        const specialfiles::HangGuard guard(10, "P over a FIFO");
+        press(viewer, {'P'});
+    }
+    const std::string said = viewer.message();
+    press(viewer, {VK_RIGHT});
+    fs::current_path(back);
+    EXPECT_NE(said.find("no reader"), std::string::npos) << said;
+    EXPECT_EQ(fs::directory_iterator(folder)->path().filename(), name) << "only the FIFO is there";
+    EXPECT_EQ(viewer.time(), 46000u) << "the key after P was taken";
+    EXPECT_TRUE(fs::is_fifo(folder / name));
+    fs::remove_all(folder);
 }
 
 std::string fileText(const fs::path& path) {

@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test windows web golden bench bench-export bench-web deb clean
+.PHONY: all deps configure build run test windows web golden bench bench-export bench-web deb release check-reproducible clean
 
 all: build
 
@@ -59,6 +59,18 @@ golden: build
 
 deb:
 	@scripts/make-deb.sh
+
+# Every download in dist/, from the last commit, the same bytes wherever it
+# is made (the packages, the source package, the Windows zip, the web zip,
+# the single-file page, SHA256SUMS); check-reproducible makes it twice in
+# two fresh clones and compares.
+release:
+	@scripts/install-deps.sh release
+	@scripts/make-release.sh
+
+check-reproducible:
+	@scripts/install-deps.sh release
+	@scripts/check-reproducible.sh
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-fuzz build-win build-web build-web-obj build-web-dist build-release dist tests/browser/node_modules

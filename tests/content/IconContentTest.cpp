@@ -97,7 +97,8 @@ bool onPath(const char* program) {
 }
 
 TEST(IconContent, TheScalableIconShowsWhatThePixelsShow) {
-    if (!onPath("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is missing (scripts/install-deps.sh installs librsvg2-bin)";
+    if (!onPath("rsvg-convert"))
+        GTEST_SKIP() << "rsvg-convert is missing (scripts/install-deps.sh installs librsvg2-bin)";
     const fs::path folder = fs::path(::testing::TempDir()) / ("icon-" + std::to_string(getpid()));
     fs::create_directories(folder);
     std::ofstream(folder / "vrok.svg") << content::iconSvg();

@@ -89,7 +89,8 @@ protected:
                                               "HOME=" + folder_.string()};
         for (char** v = environ; *v != nullptr; ++v) {
             const std::string entry = *v;
-            for (const char* dropped : {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=", "SDL_VIDEODRIVER=", "HOME="})
+            for (const char* dropped :
+                 {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=", "SDL_VIDEODRIVER=", "HOME="})
                 if (entry.rfind(dropped, 0) == 0) goto next;
             variables.push_back(entry);
         next:;
@@ -161,8 +162,8 @@ TEST_F(ShowUnderX, SigtermEndsTheShowInOrderWhereverItWaitsForTheUser) {
         {"the settings dialog", nullptr, nullptr, "Ostrel.s Tivali Pop"},
         {"the message box of a missing tune", [](const fs::path& d) { fs::remove(d / "zavora.xm"); }, "Return",
          "error"},
-        {"the message box of a damaged archive",
-         [](const fs::path& d) { fs::resize_file(d / "ridazu.rar", 100000); }, "Return", "error"},
+        {"the message box of a damaged archive", [](const fs::path& d) { fs::resize_file(d / "ridazu.rar", 100000); },
+         "Return", "error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);

@@ -245,7 +245,8 @@ TEST_F(Wine, TheDownloadZipUnpacksIntoAFolderThatPlays) {
     EXPECT_EQ(names, (std::vector<std::string>{kDownload, folder + "LICENSE", folder + "README.txt",
                                                folder + "ridazu.rar", folder + "vrok.exe", folder + "zavora.xm"}));
     const std::string readme = slurp(unpacked / kDownload / "README.txt");
-    EXPECT_NE(readme.find(std::string("Vrok Demosystem ") + VROK_VERSION + " for Windows (64-bit)\r\n"), std::string::npos);
+    EXPECT_NE(readme.find(std::string("Vrok Demosystem ") + VROK_VERSION + " for Windows (64-bit)\r\n"),
+              std::string::npos);
     const auto lineEnds = std::count(readme.begin(), readme.end(), '\n');
     EXPECT_GT(lineEnds, 10);
     EXPECT_EQ(std::count(readme.begin(), readme.end(), '\r'), lineEnds) << "README.txt has Unix line ends";

@@ -161,16 +161,18 @@ std::string iconSvg() {
     svg += "<clipPath id=\"planet\">" + disc + "/></clipPath>\n";
     // The ring passes behind the planet above row behindAbove.
     svg += "<clipPath id=\"above\"><rect width=\"256\" height=\"" + number(p.behindAbove) + "\"/></clipPath>\n";
-    svg += "<mask id=\"behind\" maskUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"256\" height=\"256\">"
-           "<rect width=\"256\" height=\"256\" fill=\"#fff\"/>" +
-           disc + " fill=\"#000\" clip-path=\"url(#above)\"/></mask>\n</defs>\n";
+    svg +=
+        "<mask id=\"behind\" maskUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"256\" height=\"256\">"
+        "<rect width=\"256\" height=\"256\" fill=\"#fff\"/>" +
+        disc + " fill=\"#000\" clip-path=\"url(#above)\"/></mask>\n</defs>\n";
     svg += "<rect x=\"" + number(corner) + "\" y=\"" + number(corner) + "\" width=\"" + number(kUnits - 2 * corner) +
-           "\" height=\"" + number(kUnits - 2 * corner) + "\" rx=\"" + number(kTileRadius) + "\" fill=\"url(#tile)\"/>\n";
+           "\" height=\"" + number(kUnits - 2 * corner) + "\" rx=\"" + number(kTileRadius) +
+           "\" fill=\"url(#tile)\"/>\n";
     svg += "<g clip-path=\"url(#planet)\">" + disc + " fill=\"" + colour(kRingedPlanetStripes[1]) + "\"/>" +
            stripes(p) + disc + " fill=\"url(#shade)\"/></g>\n";
-    svg += "<path fill-rule=\"evenodd\" fill=\"" + colour(kRingedPlanetRing) + "\" mask=\"url(#behind)\" transform=\"rotate(" +
-           number(tilt) + " " + point(p.ringCentre) + ")\" d=\"" + ellipsePath(p.ringCentre, p.ringRx, p.ringRy) +
-           ellipsePath(p.ringCentre, p.holeRx, p.holeRy) + "\"/>\n";
+    svg += "<path fill-rule=\"evenodd\" fill=\"" + colour(kRingedPlanetRing) +
+           "\" mask=\"url(#behind)\" transform=\"rotate(" + number(tilt) + " " + point(p.ringCentre) + ")\" d=\"" +
+           ellipsePath(p.ringCentre, p.ringRx, p.ringRy) + ellipsePath(p.ringCentre, p.holeRx, p.holeRy) + "\"/>\n";
     svg += "</svg>\n";
     return svg;
 }

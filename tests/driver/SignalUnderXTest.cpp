@@ -2,6 +2,8 @@
 // driven with real keys by xdotool: SIGTERM ends it in order wherever it
 // waits for the user, in the settings dialog and in a message box (exit
 // status 0, log.txt empty, no window and no process left behind).
+#include "tests/support/ShellRun.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -29,20 +31,8 @@ namespace {
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
-// The first line a shell command prints, or "" when it fails.
-std::string firstLine(const std::string& command) {
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {};
-    char line[256] = {};
-    const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
-    const int status = pclose(pipe);
-    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    std::string text = line;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text;
-}
-
-bool onPath(const char* program) { return !firstLine(std::string("command -v ") + program).empty(); }
+using shellrun::firstLine;
+using shellrun::onPath;
 
 class ShowUnderX : public ::testing::Test {
 protected:

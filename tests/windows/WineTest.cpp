@@ -8,6 +8,7 @@
 // clock may run fast, so nothing below depends on how fast the tune plays;
 // except the one test that gives Wine a private PulseAudio null sink, which
 // plays in real time, and checks the music clock against the wall clock.
+#include "tests/support/ShellRun.h"
 #include "tools/render/Png.h"
 
 #include <gtest/gtest.h>
@@ -51,20 +52,8 @@ std::string slurp(const fs::path& path) {
     return bytes.str();
 }
 
-// The first line a shell command prints, or "" when it fails.
-std::string firstLine(const std::string& command) {
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {};
-    char line[256] = {};
-    const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
-    const int status = pclose(pipe);
-    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    std::string text = line;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text;
-}
-
-bool onPath(const char* program) { return !firstLine(std::string("command -v ") + program).empty(); }
+using shellrun::firstLine;
+using shellrun::onPath;
 
 template <typename Done>
 bool waitFor(Done done, std::chrono::seconds limit) {

@@ -10,7 +10,6 @@
 # lintian, which must show nothing at all. Installs nothing on the
 # machine: `make deps` brings the packaging tools.
 set -euo pipefail
-here=$(pwd)
 out=$(realpath -m "${1:-build/deb}")
 cd "$(dirname "$0")/.."
 for tool in dpkg-buildpackage dh lintian fakeroot dpkg-parsechangelog; do
@@ -84,5 +83,4 @@ if [ -n "$report" ]; then
   echo "make deb: lintian -I -E --pedantic has the findings above" >&2
   exit 1
 fi
-cd "$here"
 echo "make deb: the packages are ${debs[vrok]}, ${debs[vrok-data]} and ${debs[vrok-tools]}"

@@ -69,6 +69,8 @@ for file in $(cd "$first" && LC_ALL=C ls); do
 done
 if [ "$status" -eq 0 ]; then
   echo "check-reproducible: the two builds of $(git rev-parse --short HEAD) are the same, byte for byte:"
-  sed 's/^/  /' "$second/SHA256SUMS"
+  for file in $(cd "$second" && LC_ALL=C ls); do
+    printf '  %10d bytes  %s  %s\n' "$(stat -c %s "$second/$file")" "$(sha256sum <"$second/$file" | cut -c1-16)" "$file"
+  done
 fi
 exit "$status"

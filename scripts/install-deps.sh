@@ -4,7 +4,9 @@
 # its tests under Wine (pulseaudio: a private null sink that plays in real
 # time, for the music clock's pace); with "web", those of the browser build
 # (Emscripten, node, autotools-dev's config.sub for libopenmpt) and its
-# tests in Chromium. Needs root or sudo.
+# tests in Chromium; with "release", both of those and what make release
+# adds (zip, and diffoscope to explain a build that is not reproducible).
+# Needs root or sudo.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
@@ -13,16 +15,20 @@ packages=(
   zlib1g-dev libpng-dev libfreetype-dev fontconfig fonts-dejavu-core fonts-urw-base35
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libgtest-dev libgmock-dev xvfb xauth xdotool
-  dpkg-dev debhelper lintian fakeroot
+  dpkg-dev debhelper lintian fakeroot appstream desktop-file-utils librsvg2-bin
 )
-if [ "${1:-}" = windows ]; then
+part=${1:-}
+if [ "$part" = windows ] || [ "$part" = release ]; then
   packages+=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
-    wine wine64 pulseaudio
+    wine wine64 pulseaudio zip unzip
   )
 fi
-if [ "${1:-}" = web ]; then
-  packages+=(emscripten nodejs autotools-dev chromium)
+if [ "$part" = web ] || [ "$part" = release ]; then
+  packages+=(emscripten nodejs autotools-dev chromium zip unzip)
+fi
+if [ "$part" = release ]; then
+  packages+=(diffoscope-minimal)
 fi
 missing=()
 for p in "${packages[@]}"; do

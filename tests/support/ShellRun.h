@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -55,5 +56,21 @@ inline int run(const std::string& line, unsigned seconds) {
     kill(-pid, SIGKILL);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// The first line a shell command prints, without its line end, or "" when
+// the command fails.
+inline std::string firstLine(const std::string& command) {
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    char line[256] = {};
+    const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
+    const int status = pclose(pipe);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+inline bool onPath(const char* program) { return !firstLine(std::string("command -v ") + program).empty(); }
 
 }  // namespace shellrun

@@ -191,8 +191,12 @@ window.VrokAudio = (function () {
       } catch (e) {
         context = new Context();
       }
+      // The single-file page holds the worklet (packaging/web/vrok-embedded.js).
+      const worklet = window.vrokEmbedded
+        ? window.vrokEmbedded.scriptAddress("vrok-audio-worklet.js")
+        : Promise.resolve("vrok-audio-worklet.js");
       workletLoaded = context.audioWorklet
-        ? context.audioWorklet.addModule("vrok-audio-worklet.js").then(
+        ? worklet.then((address) => context.audioWorklet.addModule(address)).then(
             () => true,
             () => false,
           )

@@ -42,7 +42,8 @@
     received[name] = 0;
     let response;
     try {
-      response = await fetch(name);
+      // The single-file page holds its files (packaging/web/vrok-embedded.js).
+      response = (window.vrokEmbedded && window.vrokEmbedded.response(name)) || (await fetch(name));
     } catch (e) {
       return null;
     }
@@ -75,14 +76,18 @@
     return bytes;
   }
 
-  // The program's script defines createVrok; it loads beside the files.
+  // The program's script defines createVrok; it loads beside the files, or
+  // from the single-file page itself.
   const programReady = new Promise((resolve, reject) => {
     const script = document.createElement("script");
-    script.src = "vrok.js";
     script.async = true;
     script.addEventListener("load", () => resolve());
     script.addEventListener("error", () => reject(new Error("cannot load vrok.js")));
-    document.head.appendChild(script);
+    const address = window.vrokEmbedded ? window.vrokEmbedded.scriptAddress("vrok.js") : Promise.resolve("vrok.js");
+    address.then((src) => {
+      script.src = src;
+      document.head.appendChild(script);
+    }, reject);
   });
 
   let downloads = null;

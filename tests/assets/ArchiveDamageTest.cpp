@@ -45,6 +45,15 @@ Bytes enciphered() {
     return withMemberHeader([](std::uint8_t* h) { h[3] |= rarfmt::kFileEnciphered; });
 }
 
+// The archive header says the headers after it are enciphered, its CRC right.
+Bytes headersEnciphered(Bytes bytes) {
+    std::uint8_t* header = bytes.data() + sizeof rarfmt::kMarker;
+    header[3] |= rarfmt::kArchiveHeadersEnciphered;
+    const std::uint16_t crc = rarfmt::headerCrc(header, header[5] | (header[6] << 8));
+    header[0] = static_cast<std::uint8_t>(crc), header[1] = static_cast<std::uint8_t>(crc >> 8);
+    return bytes;
+}
+
 struct DamageRow {
     const char* what;
     Bytes (*make)();
@@ -74,6 +83,7 @@ const DamageRow kDamageRows[] = {
      },
      "texture_chat.raw"},
     {"enciphered member", enciphered, "texture_chat.raw"},
+    {"headers enciphered", [] { return headersEnciphered(goodArchive()); }, "texture_chat.raw"},
     {"split member", [] { return withMemberHeader([](std::uint8_t* h) { h[3] |= rarfmt::kFileSplitAfter; }); },
      "texture_chat.raw"},
     {"RAR 1.5 method", [] { return withMemberHeader([](std::uint8_t* h) { h[24] = 15, h[25] = 0x33; }); },

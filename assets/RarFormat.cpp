@@ -119,6 +119,11 @@ Listing listArchive(const BlockSource& source, std::uint64_t length) {
             listing.problem = "no archive header";
             return listing;
         }
+        // An archive header without room for its fields, which the unpacking library refuses.
+        if (block[2] == kArchiveBlock && headSize < kArchiveHeaderFixedSize) {
+            listing.problem = "truncated block header";
+            return listing;
+        }
         if (block[2] == kEndBlock) break;
         FileHeader header;
         const bool isFile = block[2] == kFileBlock && readFileHeader(block, headSize, header);

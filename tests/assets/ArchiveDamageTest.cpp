@@ -45,6 +45,17 @@ Bytes enciphered() {
     return withMemberHeader([](std::uint8_t* h) { h[3] |= rarfmt::kFileEnciphered; });
 }
 
+// The archive header cut to `headSize` bytes, shorter than its fields, its CRC right.
+Bytes archiveHeaderCut(Bytes bytes, std::uint8_t headSize) {
+    const auto at = static_cast<std::ptrdiff_t>(sizeof rarfmt::kMarker);
+    bytes.erase(bytes.begin() + at + headSize, bytes.begin() + at + 13);
+    std::uint8_t* header = bytes.data() + at;
+    header[5] = headSize, header[6] = 0;
+    const std::uint16_t crc = rarfmt::headerCrc(header, headSize);
+    header[0] = static_cast<std::uint8_t>(crc), header[1] = static_cast<std::uint8_t>(crc >> 8);
+    return bytes;
+}
+
 // The archive header says the headers after it are enciphered, its CRC right.
 Bytes headersEnciphered(Bytes bytes) {
     std::uint8_t* header = bytes.data() + sizeof rarfmt::kMarker;
@@ -84,6 +95,8 @@ const DamageRow kDamageRows[] = {
      "texture_chat.raw"},
     {"enciphered member", enciphered, "texture_chat.raw"},
     {"headers enciphered", [] { return headersEnciphered(goodArchive()); }, "texture_chat.raw"},
+    {"archive header of 7 bytes", [] { return archiveHeaderCut(goodArchive(), 7); }, "texture_chat.raw"},
+    {"archive header of 12 bytes", [] { return archiveHeaderCut(goodArchive(), 12); }, "texture_chat.raw"},
     {"split member", [] { return withMemberHeader([](std::uint8_t* h) { h[3] |= rarfmt::kFileSplitAfter; }); },
      "texture_chat.raw"},
     {"RAR 1.5 method", [] { return withMemberHeader([](std::uint8_t* h) { h[24] = 15, h[25] = 0x33; }); },
@@ -190,6 +203,8 @@ TEST(ArchiveDamage, LoaderListingAndCheckAgreeAndNameTheDamage) {
          {"", "b.raw", "b.raw"}},
         {"archive header CRC", [](Bytes& b) { b[7] ^= 0x01; }, {false, false, false}, {"*", "*", "*"}},
         {"archive header of another type", [](Bytes& b) { b[9] ^= 0x08; }, {false, false, false}, {"*", "*", "*"}},
+        {"archive header cut short", [](Bytes& b) { b = archiveHeaderCut(b, 9); }, {false, false, false},
+         {"*", "*", "*"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -146,7 +146,7 @@ Listing listArchive(const BlockSource& source, std::uint64_t length) {
             }
             dataSize = u32At(block + 7);
         }
-        if (block[2] == kArchiveBlock) listing.archiveFlags = flags;
+        if (block[2] == kArchiveBlock && pos == sizeof kMarker) listing.archiveFlags = flags;
         const std::uint64_t room = left - headSize;
         if (block[2] == kFileBlock) {
             if (!isFile) {

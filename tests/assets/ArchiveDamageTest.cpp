@@ -95,6 +95,15 @@ const DamageRow kDamageRows[] = {
      "texture_chat.raw"},
     {"enciphered member", enciphered, "texture_chat.raw"},
     {"headers enciphered", [] { return headersEnciphered(goodArchive()); }, "texture_chat.raw"},
+    {"headers enciphered, then a plain archive header",
+     [] {
+         const Bytes plain = goodArchive();
+         Bytes bytes = headersEnciphered(plain);
+         const auto header = plain.begin() + static_cast<std::ptrdiff_t>(sizeof rarfmt::kMarker);
+         bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(sizeof rarfmt::kMarker + 13), header, header + 13);
+         return bytes;
+     },
+     "texture_chat.raw"},
     {"archive header of 7 bytes", [] { return archiveHeaderCut(goodArchive(), 7); }, "texture_chat.raw"},
     {"archive header of 12 bytes", [] { return archiveHeaderCut(goodArchive(), 12); }, "texture_chat.raw"},
     {"split member", [] { return withMemberHeader([](std::uint8_t* h) { h[3] |= rarfmt::kFileSplitAfter; }); },

@@ -135,6 +135,12 @@ Listing listArchive(const BlockSource& source, std::uint64_t length) {
             return listing;
         }
         std::uint16_t flags = u16At(block + 3);
+        // The headers after this one are enciphered, and cannot be read as
+        // they stand; the unpacking library stops here too.
+        if (block[2] == kArchiveBlock && (flags & kArchiveHeadersEnciphered)) {
+            listing.problem = "enciphered headers";
+            return listing;
+        }
         // What follows the header: ADD_SIZE of a long block, PACK_SIZE (up
         // to 64 bits) of a file. It must fit in what is left after the
         // header, which also keeps pos + headSize + dataSize from wrapping.

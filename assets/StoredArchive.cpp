@@ -46,10 +46,6 @@ bool memberNamesMatch(const char* a, const char* b) {
 void extractStoredMembers(const rarfmt::BlockSource& source, std::uint64_t length, const char* label,
                           MemberRequests& requests) {
     const rarfmt::Listing listing = rarfmt::listArchive(source, length);
-    // Headers marked as enciphered are not what they seem to say; the
-    // unpacking library refuses such an archive whole, and so do we.
-    if ((listing.archiveFlags & rarfmt::kArchiveHeadersEnciphered) && !listing.members.empty())
-        return requests.giveUpRest(label);
     for (const rarfmt::FileHeader& header : listing.members) {
         if (!requests.waiting()) return;
         const std::vector<std::size_t> claimed = requests.claim(header.name);

@@ -214,6 +214,15 @@ TEST(ArchiveDamage, LoaderListingAndCheckAgreeAndNameTheDamage) {
         {"archive header of another type", [](Bytes& b) { b[9] ^= 0x08; }, {false, false, false}, {"*", "*", "*"}},
         {"archive header cut short", [](Bytes& b) { b = archiveHeaderCut(b, 9); }, {false, false, false},
          {"*", "*", "*"}},
+        {"an archive header before c enciphers what follows",
+         [](Bytes& b) {
+             const Bytes header = headersEnciphered(b);
+             const auto at = static_cast<std::ptrdiff_t>(rarfmt::listArchive(b.data(), b.size()).members[2].offset);
+             const auto from = header.begin() + static_cast<std::ptrdiff_t>(sizeof rarfmt::kMarker);
+             b.insert(b.begin() + at, from, from + 13);
+         },
+         {true, true, false},
+         {"", "", "*"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

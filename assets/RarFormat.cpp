@@ -19,6 +19,13 @@ std::uint32_t u32At(const std::uint8_t* p) {
 constexpr std::uint16_t kArchiveComment = 0x0002;
 constexpr std::uint16_t kFileComment = 0x0008;
 constexpr std::size_t kArchiveHeaderFixedSize = 13;
+constexpr std::uint16_t kArchiveEncryptVersion = 0x0200;  // a byte of encryption version follows the fields
+
+// What an archive header must hold by its flags: its fields, ADD_SIZE of a
+// long block, the encryption version.
+std::size_t archiveHeaderSize(std::uint16_t flags) {
+    return kArchiveHeaderFixedSize + ((flags & kLongBlock) ? 4 : 0) + ((flags & kArchiveEncryptVersion) ? 1 : 0);
+}
 
 std::size_t fileNameEnd(const std::uint8_t* block, std::uint16_t flags) {
     std::size_t nameStart = kFileHeaderFixedSize + ((flags & kFileLarge) ? 8 : 0);
@@ -119,8 +126,8 @@ Listing listArchive(const BlockSource& source, std::uint64_t length) {
             listing.problem = "no archive header";
             return listing;
         }
-        // An archive header without room for its fields, which the unpacking library refuses.
-        if (block[2] == kArchiveBlock && headSize < kArchiveHeaderFixedSize) {
+        // An archive header without room for what its flags announce, which the unpacking library refuses.
+        if (block[2] == kArchiveBlock && headSize < archiveHeaderSize(u16At(block + 3))) {
             listing.problem = "truncated block header";
             return listing;
         }

@@ -45,11 +45,14 @@ Bytes enciphered() {
     return withMemberHeader([](std::uint8_t* h) { h[3] |= rarfmt::kFileEnciphered; });
 }
 
-// The archive header cut to `headSize` bytes, shorter than its fields, its CRC right.
-Bytes archiveHeaderCut(Bytes bytes, std::uint8_t headSize) {
+// The archive header cut to `headSize` bytes (or grown to it with zeros),
+// `flags` added to its own, its CRC right.
+Bytes archiveHeaderCut(Bytes bytes, std::uint8_t headSize, std::uint16_t flags = 0) {
     const auto at = static_cast<std::ptrdiff_t>(sizeof rarfmt::kMarker);
-    bytes.erase(bytes.begin() + at + headSize, bytes.begin() + at + 13);
+    if (headSize < 13) bytes.erase(bytes.begin() + at + headSize, bytes.begin() + at + 13);
+    if (headSize > 13) bytes.insert(bytes.begin() + at + 13, headSize - 13, 0);
     std::uint8_t* header = bytes.data() + at;
+    header[3] |= static_cast<std::uint8_t>(flags), header[4] |= static_cast<std::uint8_t>(flags >> 8);
     header[5] = headSize, header[6] = 0;
     const std::uint16_t crc = rarfmt::headerCrc(header, headSize);
     header[0] = static_cast<std::uint8_t>(crc), header[1] = static_cast<std::uint8_t>(crc >> 8);
@@ -106,6 +109,10 @@ const DamageRow kDamageRows[] = {
      "texture_chat.raw"},
     {"archive header of 7 bytes", [] { return archiveHeaderCut(goodArchive(), 7); }, "texture_chat.raw"},
     {"archive header of 12 bytes", [] { return archiveHeaderCut(goodArchive(), 12); }, "texture_chat.raw"},
+    {"long archive header without ADD_SIZE", [] { return archiveHeaderCut(goodArchive(), 16, 0x8000); },
+     "texture_chat.raw"},
+    {"archive header without its encryption version", [] { return archiveHeaderCut(goodArchive(), 13, 0x0200); },
+     "texture_chat.raw"},
     {"split member", [] { return withMemberHeader([](std::uint8_t* h) { h[3] |= rarfmt::kFileSplitAfter; }); },
      "texture_chat.raw"},
     {"RAR 1.5 method", [] { return withMemberHeader([](std::uint8_t* h) { h[24] = 15, h[25] = 0x33; }); },

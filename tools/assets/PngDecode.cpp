@@ -3,11 +3,40 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace inspector {
+namespace {
+
+// The type of the first chunk up to IEND whose stated length runs past the
+// end of the `size` bytes, or null when none does. libpng takes a length
+// at its word and sets that much memory aside before it reads the chunk.
+const unsigned char* chunkPastTheEnd(const unsigned char* data, std::size_t size) {
+    constexpr std::size_t kSignatureSize = 8, kChunkFrame = 12;  // length, type, CRC
+    for (std::size_t pos = kSignatureSize; size - pos >= kChunkFrame;) {
+        const std::uint32_t length = png_get_uint_32(data + pos);
+        if (length > size - pos - kChunkFrame) return data + pos + 4;
+        if (std::memcmp(data + pos + 4, "IEND", 4) == 0) break;
+        pos += kChunkFrame + length;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 bool decodePng(const unsigned char* data, std::size_t size, RawImage& out, std::string& error) {
+    if (size >= 8 && png_sig_cmp(data, 0, 8) == 0) {
+        if (const unsigned char* type = chunkPastTheEnd(data, size)) {
+            const bool named = std::all_of(type, type + 4, [](unsigned char c) { return std::isalpha(c) != 0; });
+            error = (named ? "chunk " + std::string(type, type + 4) : std::string("a chunk")) +
+                    " runs past the end of the file";
+            return false;
+        }
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

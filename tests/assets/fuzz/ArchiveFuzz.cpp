@@ -1,14 +1,29 @@
 // Any bytes as an archive: the walker of the inspector, the show's loader
 // and our own stored-member reader must neither crash nor read outside the
 // bytes, a block that comes back must carry the CRC-32 its header states, and
-// what our reader takes the library must give the same.
+// what our reader takes the library must give the same. Inputs are mutated
+// by block and field, with their header CRCs made right (RarMutator.h).
 #include "assets/Archive.h"
 #include "assets/RarFormat.h"
 #include "assets/StoredArchive.h"
+#include "tests/assets/fuzz/RarMutator.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+    return rarfuzz::mutate(data, size, maxSize, seed, LLVMFuzzerMutate);
+}
+
+extern "C" std::size_t LLVMFuzzerCustomCrossOver(const std::uint8_t* first, std::size_t firstSize,
+                                                 const std::uint8_t* second, std::size_t secondSize, std::uint8_t* out,
+                                                 std::size_t maxOutSize, unsigned int seed) {
+    return rarfuzz::crossOver(first, firstSize, second, secondSize, out, maxOutSize, seed);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     rarfmt::Listing listing = rarfmt::listArchive(data, size);

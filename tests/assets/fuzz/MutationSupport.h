@@ -1,6 +1,7 @@
 // What the fuzzers' custom mutators share: a seeded random source, the
 // values that sums of sizes and positions go wrong at, byte-order helpers,
-// and the byte mutation that libFuzzer lends them.
+// the byte mutation that libFuzzer lends them, and the frame of a mutator
+// (plain bytes or structure, checksums made right) that each format fills in.
 #pragma once
 
 #include <algorithm>
@@ -96,11 +97,55 @@ inline void putBe32(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
 }
 
-// Copies `out` into libFuzzer's buffer when it fits; else the input is
-// mutated as plain bytes instead.
-inline std::size_t deliver(const Bytes& out, std::uint8_t* data, std::size_t size, std::size_t maxSize,
-                           ByteMutator mutate) {
-    if (out.size() > maxSize) return mutate(data, size, maxSize);
+template <class Parsed>
+struct WeightedMutation {
+    void (*apply)(Parsed& parsed, Random& random, ByteMutator bytes);
+    std::uint32_t weight;
+};
+
+// Applies one of `mutations`, chosen in proportion to their weights.
+template <class Parsed, std::size_t N>
+void applyWeighted(const WeightedMutation<Parsed> (&mutations)[N], Parsed& parsed, Random& random, ByteMutator bytes) {
+    std::uint32_t total = 0;
+    for (const WeightedMutation<Parsed>& m : mutations) total += m.weight;
+    std::uint32_t choice = random.below(total);
+    for (const WeightedMutation<Parsed>& m : mutations) {
+        if (choice < m.weight) return m.apply(parsed, random, bytes);
+        choice -= m.weight;
+    }
+}
+
+// A format as a custom mutator handles it: read into `Parsed`, mutated
+// there, written back with every checksum right.
+template <class Parsed>
+struct Format {
+    bool (*parse)(const std::uint8_t* bytes, std::size_t size, Parsed& out);
+    void (*mutate)(Parsed& parsed, Random& random, ByteMutator bytes);
+    Bytes (*toBytes)(const Parsed& parsed);
+    std::uint32_t maxStacked;  // structured mutations in one call, at most
+};
+
+// A custom mutator's work on the `size` bytes at `data`, within `maxSize`:
+// two calls in ten mutate plain bytes and leave the checksums as they fall;
+// two mutate plain bytes, then write the result back with its checksums
+// right; the others make 1 to maxStacked structured mutations. Bytes that do
+// not parse, or a result too large, are mutated as plain bytes.
+template <class Parsed>
+std::size_t mutateInput(const Format<Parsed>& format, std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                        unsigned seed, ByteMutator bytes) {
+    Random random(seed);
+    const std::uint32_t path = random.below(10);
+    Parsed parsed;
+    if (path < 2 || !format.parse(data, size, parsed)) return bytes(data, size, maxSize);
+    if (path < 4) {
+        const std::size_t mutated = bytes(data, size, maxSize);
+        if (!format.parse(data, mutated, parsed)) return mutated;
+    } else {
+        for (std::uint32_t count = 1 + random.below(format.maxStacked); count > 0; --count)
+            format.mutate(parsed, random, bytes);
+    }
+    const Bytes out = format.toBytes(parsed);
+    if (out.size() > maxSize) return bytes(data, size, maxSize);
     std::copy(out.begin(), out.end(), data);
     return out.size();
 }

@@ -259,44 +259,17 @@ void changeChunkType(Png& png, Random& random, ByteMutator) {
     if (!png.chunks.empty()) png.chunks[anyChunk(png, random)].type[random.below(4)] ^= 0x20;
 }
 
-using Mutation = void (*)(Png&, Random&, ByteMutator);
-
-struct WeightedMutation {
-    Mutation apply;
-    std::uint32_t weight;
-};
-
-constexpr WeightedMutation kMutations[] = {
+constexpr fuzzmut::WeightedMutation<Png> kMutations[] = {
     {chunkBytes, 3}, {changeHeader, 4}, {changeRows, 4}, {changeStream, 3},    {insertChunk, 3},
     {dropChunk, 1},  {repeatChunk, 1},  {moveChunk, 1},  {changeChunkType, 1},
 };
 
 }  // namespace
 
-void mutatePng(Png& png, Random& random, ByteMutator bytes) {
-    std::uint32_t total = 0;
-    for (const WeightedMutation& m : kMutations) total += m.weight;
-    std::uint32_t choice = random.below(total);
-    for (const WeightedMutation& m : kMutations) {
-        if (choice < m.weight) return m.apply(png, random, bytes);
-        choice -= m.weight;
-    }
-}
+void mutatePng(Png& png, Random& random, ByteMutator bytes) { fuzzmut::applyWeighted(kMutations, png, random, bytes); }
 
 std::size_t mutate(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed, ByteMutator bytes) {
-    Random random(seed);
-    const std::uint32_t path = random.below(10);
-    Png png;
-    // Two in ten stay plain bytes, their CRCs left as they fall.
-    if (path < 2 || !parse(data, size, png)) return bytes(data, size, maxSize);
-    if (path < 4) {
-        // Any bytes, then every chunk's length and CRC made right over the chunks as they now fall.
-        const std::size_t mutated = bytes(data, size, maxSize);
-        if (!parse(data, mutated, png)) return mutated;
-    } else {
-        for (std::uint32_t count = 1 + random.below(2); count > 0; --count) mutatePng(png, random, bytes);
-    }
-    return fuzzmut::deliver(toBytes(png), data, size, maxSize, bytes);
+    return fuzzmut::mutateInput(fuzzmut::Format<Png>{parse, mutatePng, toBytes, 2}, data, size, maxSize, seed, bytes);
 }
 
 }  // namespace pngfuzz

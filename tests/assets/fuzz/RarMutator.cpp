@@ -163,7 +163,8 @@ void changeName(Archive& archive, Random& random, ByteMutator) {
         const std::uint64_t size = fuzzmut::edgeValue(random, {room - 1, room, room + 1});
         return putLe(&block->head[kNameSizeAt], random.oneIn(2) ? size : random.pick<std::uint64_t>({0, 0xFFFF}), 2);
     }
-    case 1: return block->setName(anyFile(archive, random)->name());
+    case 1:
+        return block->setName(anyFile(archive, random)->name());
     case 2: {
         const Bytes odd[] = {{}, Bytes(300, 'x'), {'a', 0, 'b'}, randomBytes(random, 1 + random.below(8))};
         return block->setName(odd[random.below(4)]);
@@ -275,14 +276,7 @@ void moveBlock(Archive& archive, Random& random, ByteMutator) {
     archive.blocks.insert(archive.blocks.begin() + static_cast<std::ptrdiff_t>(to), std::move(block));
 }
 
-using Mutation = void (*)(Archive&, Random&, ByteMutator);
-
-struct WeightedMutation {
-    Mutation apply;
-    std::uint32_t weight;
-};
-
-constexpr WeightedMutation kMutations[] = {
+constexpr fuzzmut::WeightedMutation<Archive> kMutations[] = {
     {changeType, 2},  {toggleFlag, 4},        {changeSize, 6},        {lieAboutHeadSize, 2}, {resizeHeader, 2},
     {changeName, 2},  {changeMemberField, 3}, {mutateHeaderBytes, 3}, {mutateData, 2},       {healBlock, 2},
     {insertBlock, 3}, {dropBlock, 2},         {repeatBlock, 2},       {moveBlock, 1},
@@ -291,29 +285,12 @@ constexpr WeightedMutation kMutations[] = {
 }  // namespace
 
 void mutateArchive(Archive& archive, Random& random, ByteMutator bytes) {
-    std::uint32_t total = 0;
-    for (const WeightedMutation& m : kMutations) total += m.weight;
-    std::uint32_t choice = random.below(total);
-    for (const WeightedMutation& m : kMutations) {
-        if (choice < m.weight) return m.apply(archive, random, bytes);
-        choice -= m.weight;
-    }
+    fuzzmut::applyWeighted(kMutations, archive, random, bytes);
 }
 
 std::size_t mutate(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed, ByteMutator bytes) {
-    Random random(seed);
-    const std::uint32_t path = random.below(10);
-    Archive archive;
-    // Two in ten stay plain bytes, their CRCs left as they fall.
-    if (path < 2 || !parse(data, size, archive)) return bytes(data, size, maxSize);
-    if (path < 4) {
-        // Any bytes, then every header CRC made right over the blocks as they now fall.
-        const std::size_t mutated = bytes(data, size, maxSize);
-        if (!parse(data, mutated, archive)) return mutated;
-    } else {
-        for (std::uint32_t count = 1 + random.below(3); count > 0; --count) mutateArchive(archive, random, bytes);
-    }
-    return fuzzmut::deliver(toBytes(archive), data, size, maxSize, bytes);
+    return fuzzmut::mutateInput(fuzzmut::Format<Archive>{parse, mutateArchive, toBytes, 3}, data, size, maxSize, seed,
+                                bytes);
 }
 
 std::size_t crossOver(const std::uint8_t* first, std::size_t firstSize, const std::uint8_t* second,

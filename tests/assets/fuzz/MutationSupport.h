@@ -37,6 +37,31 @@ private:
     std::mt19937 engine_;
 };
 
+// A list of blocks or chunks changed as a list: one dropped, one repeated
+// up to `most` times in a row, one moved elsewhere.
+template <class T>
+void dropOne(std::vector<T>& items, Random& random) {
+    if (!items.empty()) items.erase(items.begin() + random.below(static_cast<std::uint32_t>(items.size())));
+}
+
+template <class T>
+void repeatOne(std::vector<T>& items, Random& random, std::uint32_t most) {
+    if (items.empty()) return;
+    const std::size_t at = random.below(static_cast<std::uint32_t>(items.size()));
+    const T copy = items[at];
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), 1 + random.below(most), copy);
+}
+
+template <class T>
+void moveOne(std::vector<T>& items, Random& random) {
+    if (items.size() < 2) return;
+    const std::size_t from = random.below(static_cast<std::uint32_t>(items.size()));
+    T item = std::move(items[from]);
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(from));
+    const std::size_t to = random.below(static_cast<std::uint32_t>(items.size() + 1));
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(to), std::move(item));
+}
+
 // A value near an edge where sums of sizes go wrong: 0, 2^16, 2^31, 2^32,
 // 2^63, 2^64 (small negative numbers), near one of `anchors` (what is left
 // of the file, say), or any value at all.

@@ -234,24 +234,12 @@ void insertChunk(Png& png, Random& random, ByteMutator) {
 
 void dropChunk(Png& png, Random& random, ByteMutator) {
     if (png.chunks.empty() || random.oneIn(8)) return png.tail.clear();
-    png.chunks.erase(png.chunks.begin() + static_cast<std::ptrdiff_t>(anyChunk(png, random)));
+    fuzzmut::dropOne(png.chunks, random);
 }
 
-void repeatChunk(Png& png, Random& random, ByteMutator) {
-    if (png.chunks.empty()) return;
-    const std::size_t at = anyChunk(png, random);
-    const Chunk copy = png.chunks[at];
-    png.chunks.insert(png.chunks.begin() + static_cast<std::ptrdiff_t>(at), 1 + random.below(3), copy);
-}
+void repeatChunk(Png& png, Random& random, ByteMutator) { fuzzmut::repeatOne(png.chunks, random, 3); }
 
-void moveChunk(Png& png, Random& random, ByteMutator) {
-    if (png.chunks.size() < 2) return;
-    const std::size_t from = anyChunk(png, random);
-    Chunk chunk = std::move(png.chunks[from]);
-    png.chunks.erase(png.chunks.begin() + static_cast<std::ptrdiff_t>(from));
-    const std::size_t to = random.below(static_cast<std::uint32_t>(png.chunks.size() + 1));
-    png.chunks.insert(png.chunks.begin() + static_cast<std::ptrdiff_t>(to), std::move(chunk));
-}
+void moveChunk(Png& png, Random& random, ByteMutator) { fuzzmut::moveOne(png.chunks, random); }
 
 // A letter's case bit: critical or ancillary, public or private, reserved,
 // safe to copy or not.

@@ -256,25 +256,13 @@ void insertBlock(Archive& archive, Random& random, ByteMutator) {
 
 void dropBlock(Archive& archive, Random& random, ByteMutator) {
     if (archive.blocks.empty() || random.oneIn(8)) return archive.tail.clear();
-    archive.blocks.erase(archive.blocks.begin() + static_cast<std::ptrdiff_t>(anyIndex(archive, random)));
+    fuzzmut::dropOne(archive.blocks, random);
 }
 
 // A block again, up to four times in a row.
-void repeatBlock(Archive& archive, Random& random, ByteMutator) {
-    if (archive.blocks.empty()) return;
-    const std::size_t index = anyIndex(archive, random);
-    const Block copy = archive.blocks[index];
-    archive.blocks.insert(archive.blocks.begin() + static_cast<std::ptrdiff_t>(index), 1 + random.below(4), copy);
-}
+void repeatBlock(Archive& archive, Random& random, ByteMutator) { fuzzmut::repeatOne(archive.blocks, random, 4); }
 
-void moveBlock(Archive& archive, Random& random, ByteMutator) {
-    if (archive.blocks.size() < 2) return;
-    const std::size_t from = anyIndex(archive, random);
-    Block block = std::move(archive.blocks[from]);
-    archive.blocks.erase(archive.blocks.begin() + static_cast<std::ptrdiff_t>(from));
-    const std::size_t to = random.below(static_cast<std::uint32_t>(archive.blocks.size() + 1));
-    archive.blocks.insert(archive.blocks.begin() + static_cast<std::ptrdiff_t>(to), std::move(block));
-}
+void moveBlock(Archive& archive, Random& random, ByteMutator) { fuzzmut::moveOne(archive.blocks, random); }
 
 constexpr fuzzmut::WeightedMutation<Archive> kMutations[] = {
     {changeType, 2},  {toggleFlag, 4},        {changeSize, 6},        {lieAboutHeadSize, 2}, {resizeHeader, 2},

@@ -219,7 +219,9 @@ TEST(ArchiveDamage, LoaderListingAndCheckAgreeAndNameTheDamage) {
          {"", "b.raw", "b.raw"}},
         {"archive header CRC", [](Bytes& b) { b[7] ^= 0x01; }, {false, false, false}, {"*", "*", "*"}},
         {"archive header of another type", [](Bytes& b) { b[9] ^= 0x08; }, {false, false, false}, {"*", "*", "*"}},
-        {"archive header cut short", [](Bytes& b) { b = archiveHeaderCut(b, 9); }, {false, false, false},
+        {"archive header cut short",
+         [](Bytes& b) { b = archiveHeaderCut(b, 9); },
+         {false, false, false},
          {"*", "*", "*"}},
         {"an archive header before c enciphers what follows",
          [](Bytes& b) {

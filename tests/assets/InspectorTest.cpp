@@ -268,7 +268,7 @@ TEST(Inspector, Png2RawChecksTheClaimedSizeBeforeMakingThePicture) {
 }
 
 // libpng takes a chunk's length at its word and sets that much memory aside
-// before it reads the chunk: a 70-byte file must not cost 1.4 GB.
+// before it reads the chunk: a file of 80 bytes must not cost 1.4 GB.
 TEST(Inspector, Png2RawTakesNoChunkLongerThanTheFile) {
     const std::string png = tempPath("long_chunk.png"), raw = tempPath("long_chunk.raw");
     std::filesystem::remove(raw);

@@ -12,16 +12,17 @@
 namespace inspector {
 namespace {
 
-// The type of the first chunk up to IEND whose stated length runs past the
-// end of the `size` bytes, or null when none does. libpng takes a length
-// at its word and sets that much memory aside before it reads the chunk.
+// The type of the first chunk up to IEND whose stated length (with its
+// CRC) runs past the end of the `size` bytes, or null when none does.
+// libpng reads a chunk's length and type, then sets that much memory aside
+// before it reads the rest.
 const unsigned char* chunkPastTheEnd(const unsigned char* data, std::size_t size) {
-    constexpr std::size_t kSignatureSize = 8, kChunkFrame = 12;  // length, type, CRC
-    for (std::size_t pos = kSignatureSize; size - pos >= kChunkFrame;) {
-        const std::uint32_t length = png_get_uint_32(data + pos);
-        if (length > size - pos - kChunkFrame) return data + pos + 4;
+    constexpr std::size_t kSignatureSize = 8, kChunkHeader = 8, kCrcSize = 4;  // length and type; CRC
+    for (std::size_t pos = kSignatureSize; size - pos >= kChunkHeader;) {
+        const std::uint64_t length = png_get_uint_32(data + pos);
+        if (length + kCrcSize > size - pos - kChunkHeader) return data + pos + 4;
         if (std::memcmp(data + pos + 4, "IEND", 4) == 0) break;
-        pos += kChunkFrame + length;
+        pos += kChunkHeader + static_cast<std::size_t>(length) + kCrcSize;
     }
     return nullptr;
 }

@@ -81,7 +81,7 @@ bool headerCrcMatches(const std::uint8_t* block, std::size_t length);
 const char* unpackRefusal(const FileHeader& header);
 
 struct Listing {
-    std::uint16_t archiveFlags = 0;
+    std::uint16_t archiveFlags = 0;   // of the archive header, the first block; a later one's do not count
     std::vector<FileHeader> members;  // folders included, in archive order
     std::string problem;              // empty when the walk reached the end cleanly
     // The stored name of the member whose block the walk stopped at, when

@@ -267,6 +267,33 @@ TEST(Inspector, Png2RawChecksTheClaimedSizeBeforeMakingThePicture) {
     EXPECT_FALSE(std::filesystem::exists(raw));
 }
 
+// libpng takes a chunk's length at its word and sets that much memory aside
+// before it reads the chunk: a file of a few dozen bytes must not cost 1.4 GB,
+// whether the chunk's data is cut short or the file ends after its type.
+TEST(Inspector, Png2RawTakesNoChunkLongerThanTheFile) {
+    const std::string png = tempPath("long_chunk.png"), raw = tempPath("long_chunk.raw");
+    const Bytes header = {0x58, 0x00, 0x00, 0x00, 'i', 'T', 'X', 't'};
+    const std::size_t afterIhdr = 8 + 12 + 13;
+    for (bool rest : {true, false}) {
+        SCOPED_TRACE(rest ? "chunk cut short" : "file ends after the chunk type");
+        std::filesystem::remove(raw);
+        Bytes bytes = claimedPng(4);
+        if (rest) {
+            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(afterIhdr), header.begin(), header.end());
+        } else {
+            bytes.resize(afterIhdr);
+            bytes.insert(bytes.end(), header.begin(), header.end());
+        }
+        writeBytes(png, bytes);
+        const long before = peakKiB();
+        const Result result = run({"png2raw", png, raw});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(lineCount(result.err), 1) << result.err;
+        EXPECT_LT(peakKiB() - before, 64 * 1024) << "KiB more at the peak for a " << bytes.size() << "-byte file";
+        EXPECT_FALSE(std::filesystem::exists(raw));
+    }
+}
+
 TEST(Inspector, ExtractNeverWritesThroughALinkAndKeepsWhatIsThere) {
     const std::string archive = tempPath("links.rar");
     writeBytes(archive, archiveOf({{"texture/chat.raw", bytesOf("cat")}, {"plain.raw", bytesOf("new")}}));

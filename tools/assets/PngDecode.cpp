@@ -3,9 +3,31 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace inspector {
+namespace {
+
+// The type of the first chunk up to IEND whose stated length (with its
+// CRC) runs past the end of the `size` bytes, or null when none does.
+// libpng reads a chunk's length and type, then sets that much memory aside
+// before it reads the rest.
+const unsigned char* chunkPastTheEnd(const unsigned char* data, std::size_t size) {
+    constexpr std::size_t kSignatureSize = 8, kChunkHeader = 8, kCrcSize = 4;  // length and type; CRC
+    for (std::size_t pos = kSignatureSize; size - pos >= kChunkHeader;) {
+        const std::uint64_t length = png_get_uint_32(data + pos);
+        if (length + kCrcSize > size - pos - kChunkHeader) return data + pos + 4;
+        if (std::memcmp(data + pos + 4, "IEND", 4) == 0) break;
+        pos += kChunkHeader + static_cast<std::size_t>(length) + kCrcSize;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 bool isPng(const unsigned char* data, std::size_t size) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -13,6 +35,14 @@ bool isPng(const unsigned char* data, std::size_t size) {
 }
 
 bool decodePng(const unsigned char* data, std::size_t size, RawImage& out, std::string& error, int components) {
+    if (isPng(data, size)) {
+        if (const unsigned char* type = chunkPastTheEnd(data, size)) {
+            const bool named = std::all_of(type, type + 4, [](unsigned char c) { return std::isalpha(c) != 0; });
+            error = (named ? "chunk " + std::string(type, type + 4) : std::string("a chunk")) +
+                    " runs past the end of the file";
+            return false;
+        }
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

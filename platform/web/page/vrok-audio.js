@@ -10,20 +10,66 @@
 //   offers AudioWorklet (a secure context: https or a local address);
 // - otherwise a script node, which asks the main thread for each block in
 //   turn.
+// A context that is still not running a second after the click is an
+// output that will not start (Firefox without a sound server): the device
+// then opens, but refuses to play, so the show runs on its silent clock as
+// it does wherever its tune cannot start.
 "use strict";
 
 window.VrokAudio = (function () {
   const kAhead = 0.5; // seconds the worklet is fed ahead of what it plays
   const kBlock = 2048; // frames the main thread renders at a time for it
   const kReports = 64; // played reports kept
+  const kStartWithin = 1000; // ms after the click for the output to run
+  // NOTE: Firefox answers outputLatency and getOutputTimestamp with a
+  // synchronous call to its audio process, which can deadlock the page
+  // while the output starts; they are read this seldom (ms), and the
+  // context's currentTime carries the clock in between.
+  const kReadEvery = 250;
 
-  // The context time of the sample leaving the output now.
-  function outputTime(context) {
-    if (context.getOutputTimestamp) {
-      const stamp = context.getOutputTimestamp();
-      if (stamp.performanceTime > 0) return stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
+  // The output's clock: the context time of the sample leaving the output
+  // now, in seconds; it never goes back. An output timestamp is taken while
+  // it is plausible (its performanceTime not ahead of performance.now(),
+  // its contextTime not past currentTime, both moving forward); the first
+  // that is not (WebKit's performanceTime runs ahead at twice the pace)
+  // leaves this context on currentTime less the latency it reports.
+  function outputClock(context) {
+    let stamps = typeof context.getOutputTimestamp === "function";
+    let stamp = null; // {contextTime, performanceTime}, the last taken
+    let latency = 0; // s, from the last reading
+    let readAt = -Infinity;
+    let last = 0;
+
+    function plausible(next, now) {
+      if (!(next.performanceTime > 0) || next.performanceTime > now || next.contextTime > context.currentTime) return false;
+      return !stamp || (next.contextTime >= stamp.contextTime && next.performanceTime >= stamp.performanceTime);
     }
-    return context.currentTime - (context.outputLatency || 0) - (context.baseLatency || 0);
+
+    function read(now) {
+      readAt = now;
+      if (stamps) {
+        const next = context.getOutputTimestamp();
+        if (plausible(next, now)) {
+          stamp = { contextTime: next.contextTime, performanceTime: next.performanceTime };
+          return;
+        }
+        // Before the output runs, every engine's stamp is still zero.
+        if (context.state === "running" && next.performanceTime > 0) stamps = false;
+        stamp = null;
+      }
+      latency = (context.outputLatency || 0) + (context.baseLatency || 0);
+    }
+
+    return function () {
+      const now = performance.now();
+      if (now - readAt >= kReadEvery) read(now);
+      let time = stamp
+        ? Math.min(context.currentTime, stamp.contextTime + (now - stamp.performanceTime) / 1000)
+        : context.currentTime - latency;
+      if (time < last) time = last;
+      last = time;
+      return time;
+    };
   }
 
   // `frames` stereo frames from the program, as two float channels.
@@ -39,7 +85,7 @@ window.VrokAudio = (function () {
     return { left, right };
   }
 
-  function workletDevice(context) {
+  function workletDevice(context, clock) {
     let node = null;
     let handed = 0; // frames handed since play(true)
     let reports = []; // {frame, before, filled, frames}, oldest first
@@ -62,6 +108,7 @@ window.VrokAudio = (function () {
         reports = [];
         node.port.postMessage({ type: "play", on, low: Math.round((kAhead * context.sampleRate) / 2) });
         if (on) feed(0);
+        return true;
       },
       close() {
         if (!node) return;
@@ -71,7 +118,7 @@ window.VrokAudio = (function () {
         node = null;
       },
       heardFrames() {
-        const now = outputTime(context) * context.sampleRate;
+        const now = clock() * context.sampleRate;
         let heard = 0;
         for (const report of reports) {
           if (report.frame > now) break;
@@ -109,7 +156,7 @@ window.VrokAudio = (function () {
     return device;
   }
 
-  function scriptDevice(context) {
+  function scriptDevice(context, clock) {
     let node = null;
     let playing = false;
     let handed = 0;
@@ -128,6 +175,7 @@ window.VrokAudio = (function () {
         playing = on;
         handed = 0;
         blocks = [];
+        return true;
       },
       close() {
         playing = false;
@@ -137,7 +185,7 @@ window.VrokAudio = (function () {
         node = null;
       },
       heardFrames() {
-        const now = outputTime(context);
+        const now = clock();
         let heard = 0;
         for (const block of blocks) {
           if (block.time > now) break;
@@ -176,10 +224,25 @@ window.VrokAudio = (function () {
     return device;
   }
 
+  // An output that never started: it opens at the context's rate, so that
+  // the tune loads as it would, but it plays nothing.
+  function soundlessDevice(context) {
+    return {
+      module: null,
+      soundless: true,
+      open: () => context.sampleRate,
+      play: (on) => !on,
+      close() {},
+      heardFrames: () => 0,
+    };
+  }
+
   // The context: made or resumed inside the click that starts a show, as
-  // browsers require before a page makes sound. The tune's timing is exact
-  // at 44100 Hz, so the context is asked for that rate.
+  // browsers require before a page makes sound (Safari only within the
+  // handler itself). The tune's timing is exact at 44100 Hz, so the
+  // context is asked for that rate.
   let context = null;
+  let clock = null;
   let workletLoaded = null;
 
   function start() {
@@ -191,6 +254,7 @@ window.VrokAudio = (function () {
       } catch (e) {
         context = new Context();
       }
+      clock = outputClock(context);
       workletLoaded = context.audioWorklet
         ? context.audioWorklet.addModule("vrok-audio-worklet.js").then(
             () => true,
@@ -198,20 +262,33 @@ window.VrokAudio = (function () {
           )
         : Promise.resolve(false);
     }
-    context.resume();
+    const resumed = context.resume();
+    if (resumed && resumed.catch) resumed.catch(() => {});
     return context;
   }
 
+  // Resolves once the context runs, or `deadline` (performance.now()) has
+  // passed; whether it runs.
+  async function running(deadline) {
+    while (context.state !== "running" && performance.now() < deadline)
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    return context.state === "running";
+  }
+
   return {
-    // Starts the context in the click; resolves to a fresh device for one
-    // show (null without Web Audio).
+    // Starts the context; called inside the click. Resolves to a fresh
+    // device for one show (null without Web Audio), soundless when the
+    // output has not started a second after the click.
     async device() {
+      const clicked = performance.now();
       if (!start()) return null;
-      return (await workletLoaded) ? workletDevice(context) : scriptDevice(context);
+      const worklet = await workletLoaded;
+      if (!(await running(clicked + kStartWithin))) return soundlessDevice(context);
+      return worklet ? workletDevice(context, clock) : scriptDevice(context, clock);
     },
     // The output's clock in ms, for tests; null before any sound.
     outputMs() {
-      return context ? outputTime(context) * 1000 : null;
+      return clock ? clock() * 1000 : null;
     },
   };
 })();

@@ -26,6 +26,13 @@ window.VrokAudio = (function () {
   // while the output starts; they are read this seldom (ms), and the
   // context's currentTime carries the clock in between.
   const kReadEvery = 250;
+  // ms a timestamp may be ahead of performance.now(): Chromium's come to
+  // within a rounding of it.
+  const kStampSlack = 20;
+  // s of output latency taken where the context reports none (WebKit,
+  // Safari): a typical system output's; WebKitGTK on PulseAudio has about
+  // 65 ms, CoreAudio 10 to 20.
+  const kUnknownLatency = 0.04;
 
   // The output's clock: the context time of the sample leaving the output
   // now, in seconds; it never goes back. An output timestamp is taken while
@@ -41,7 +48,7 @@ window.VrokAudio = (function () {
     let last = 0;
 
     function plausible(next, now) {
-      if (!(next.performanceTime > 0) || next.performanceTime > now || next.contextTime > context.currentTime) return false;
+      if (!(next.performanceTime > 0) || next.performanceTime > now + kStampSlack || next.contextTime > context.currentTime) return false;
       return !stamp || (next.contextTime >= stamp.contextTime && next.performanceTime >= stamp.performanceTime);
     }
 
@@ -57,7 +64,7 @@ window.VrokAudio = (function () {
         if (context.state === "running" && next.performanceTime > 0) stamps = false;
         stamp = null;
       }
-      latency = (context.outputLatency || 0) + (context.baseLatency || 0);
+      latency = (context.outputLatency > 0 ? context.outputLatency : kUnknownLatency) + (context.baseLatency || 0);
     }
 
     return function () {
@@ -89,18 +96,20 @@ window.VrokAudio = (function () {
     let node = null;
     let handed = 0; // frames handed since play(true)
     let reports = []; // {frame, before, filled, frames}, oldest first
+    function connect() {
+      if (node) return;
+      node = new AudioWorkletNode(context, "vrok-feed", {
+        numberOfInputs: 0,
+        numberOfOutputs: 1,
+        outputChannelCount: [2],
+      });
+      node.port.onmessage = (event) => receive(event.data);
+      node.connect(context.destination);
+    }
     const device = {
       module: null,
       open() {
-        if (!node) {
-          node = new AudioWorkletNode(context, "vrok-feed", {
-            numberOfInputs: 0,
-            numberOfOutputs: 1,
-            outputChannelCount: [2],
-          });
-          node.port.onmessage = (event) => receive(event.data);
-          node.connect(context.destination);
-        }
+        connect();
         return context.sampleRate;
       },
       play(on) {
@@ -172,9 +181,9 @@ window.VrokAudio = (function () {
         return context.sampleRate;
       },
       play(on) {
-        playing = on;
         handed = 0;
         blocks = [];
+        playing = on;
         return true;
       },
       close() {

@@ -233,7 +233,7 @@
   }
 
   function pressKey(virtualKey) {
-    if (current && current.module._vrokPressKey) current.module._vrokPressKey(virtualKey);
+    if (current && current.ready) current.module._vrokPressKey(virtualKey);
   }
 
   stage.addEventListener("pointerdown", (event) => {
@@ -249,7 +249,7 @@
     showControls(true);
     if (button.id === "control-end") pressKey(kEscape);
     else if (button.id === "control-screenshot") pressKey(kSpace);
-    else if (button.id === "control-fullscreen" && current.module._vrokAltEnter) current.module._vrokAltEnter();
+    else if (button.id === "control-fullscreen" && current.ready) current.module._vrokAltEnter();
   });
 
   // ---- Runs. ----
@@ -338,12 +338,16 @@
           for (const name of kDataFiles) if (files[name]) module.FS.writeFile("/" + name, files[name]);
         },
       ],
+      onRuntimeInitialized: () => {
+        if (current && current.module === module) current.ready = true;
+      },
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       onAbort: (what) => pageFailed("the show stopped: " + what),
     };
     if (audio) audio.module = module;
-    current = { module, canvas, audio, request, started: request.started, playing: false, noWebGL: false };
+    // `ready` once the program's functions can be called.
+    current = { module, canvas, audio, request, started: request.started, ready: false, playing: false, noWebGL: false };
     document.getElementById("control-fullscreen").hidden = !fullscreen.supported;
     window.createVrok(module);
   }
@@ -420,7 +424,7 @@
   // For tests and the curious: the show's music clock beside the audio
   // output's, in ms; null while no show runs.
   window.vrokClocks = () => {
-    if (!current || current.request.still || !current.module._vrokMusicTime) return null;
+    if (!current || current.request.still || !current.ready) return null;
     return {
       music: current.module._vrokMusicTime() >>> 0,
       output: window.VrokAudio.outputMs(),
@@ -429,7 +433,7 @@
 
   // After a still frame: draws another music time to the end, for the
   // benchmark; false when there is no still.
-  window.vrokStillPass = (ms) => !!(current && current.request.still && current.module._vrokStillPass(ms >>> 0));
+  window.vrokStillPass = (ms) => !!(current && current.ready && current.request.still && current.module._vrokStillPass(ms >>> 0));
 
   // ---- The panel. ----
 

@@ -186,20 +186,14 @@ export async function launchEngine(engine, { env = {} } = {}) {
         },
       },
     });
-    let open = false;
     return {
       name: engine,
       pid: session.child.pid,
       raw: session,
+      // The one window, emptied first (a test that failed left it open).
       async newPage(url) {
-        if (open) throw new Error("WebKitWebDriver drives one window: close the page first");
-        open = true;
         const page = new WebDriverPage(session);
-        const close = page.close.bind(page);
-        page.close = async () => {
-          await close();
-          open = false;
-        };
+        await page.close();
         if (url) await page.goto(url);
         return page;
       },

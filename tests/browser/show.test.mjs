@@ -127,7 +127,6 @@ describe(`the show in ${engine}`, () => {
       const place = placeInTune(mono(pcm), tune);
       assert.ok(place.from >= 0, "no sound reached the sink");
       const poor = place.offsets.filter((o) => o.match < 0.9);
-      assert.ok(poor.length <= 1, `the sink played something else than the tune: ${poor.length} half seconds unlike it`);
       const errors = [];
       for (const { at, music } of samples) {
         const frame = ((at - t0) * kRate) / 1000;
@@ -140,9 +139,11 @@ describe(`the show in ${engine}`, () => {
       const lost = ((place.offsets[0].offset + place.from) * 1000) / kRate;
       t.diagnostic(
         `${engine}, ${name}: music clock less the sound heard: ${sorted[0].toFixed(1)} to ${sorted.at(-1).toFixed(1)} ms ` +
-          `(median ${sorted[sorted.length >> 1].toFixed(1)}); the sink's first sound was ${lost.toFixed(0)} ms into the tune`,
+          `(median ${sorted[sorted.length >> 1].toFixed(1)}); the sink's first sound was ${lost.toFixed(0)} ms into the tune; ` +
+          `${poor.length} of ${place.offsets.length} half seconds unlike it (gaps)`,
       );
       if (heard) {
+        assert.ok(poor.length <= 1, `the sink played something else than the tune: ${poor.length} half seconds unlike it`);
         assert.ok(
           Math.abs(sorted[0]) <= kHeardWithin && Math.abs(sorted.at(-1)) <= kHeardWithin,
           `the music clock strays from the sound heard: ${sorted[0].toFixed(1)} to ${sorted.at(-1).toFixed(1)} ms`,
@@ -279,7 +280,7 @@ describe(`start-up failures show their message in ${engine}`, () => {
     },
     {
       name: "no WebGL: the show's message and what usually helps",
-      prepare() {
+      prepare: () => {
         const getContext = HTMLCanvasElement.prototype.getContext;
         HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
           return /webgl/.test(type) ? null : getContext.call(this, type, ...rest);

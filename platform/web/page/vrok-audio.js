@@ -23,9 +23,12 @@ window.VrokAudio = (function () {
   const kStartWithin = 1000; // ms after the click for the output to run
   // NOTE: Firefox answers outputLatency and getOutputTimestamp with a
   // synchronous call to its audio process, which can deadlock the page
-  // while the output starts; they are read this seldom (ms), and the
-  // context's currentTime carries the clock in between.
+  // while its output starts (Firefox ESR 153 with PulseAudio, about one
+  // start in three). They are read this seldom (ms), and in Firefox only
+  // from a second after the tune started; the context's currentTime
+  // carries the clock in between.
   const kReadEvery = 250;
+  const kReadAfterStart = "mozInnerScreenX" in window ? 1000 : 0;
   // ms a timestamp may be ahead of performance.now(): Chromium's come to
   // within a rounding of it.
   const kStampSlack = 20;
@@ -40,11 +43,13 @@ window.VrokAudio = (function () {
   // its contextTime not past currentTime, both moving forward); the first
   // that is not (WebKit's performanceTime runs ahead at twice the pace)
   // leaves this context on currentTime less the latency it reports.
+  // `clock.started()` says that a tune starts.
   function outputClock(context) {
     let stamps = typeof context.getOutputTimestamp === "function";
     let stamp = null; // {contextTime, performanceTime}, the last taken
-    let latency = 0; // s, from the last reading
+    let latency = kUnknownLatency; // s, from the last reading
     let readAt = -Infinity;
+    let readsFrom = kReadAfterStart > 0 ? Infinity : 0; // performance.now()
     let last = 0;
 
     function plausible(next, now) {
@@ -67,9 +72,9 @@ window.VrokAudio = (function () {
       latency = (context.outputLatency > 0 ? context.outputLatency : kUnknownLatency) + (context.baseLatency || 0);
     }
 
-    return function () {
+    const clock = function () {
       const now = performance.now();
-      if (now - readAt >= kReadEvery) read(now);
+      if (now - readAt >= kReadEvery && now >= readsFrom) read(now);
       let time = stamp
         ? Math.min(context.currentTime, stamp.contextTime + (now - stamp.performanceTime) / 1000)
         : context.currentTime - latency;
@@ -77,6 +82,10 @@ window.VrokAudio = (function () {
       last = time;
       return time;
     };
+    clock.started = () => {
+      if (kReadAfterStart > 0) readsFrom = performance.now() + kReadAfterStart;
+    };
+    return clock;
   }
 
   // `frames` stereo frames from the program, as two float channels.
@@ -116,7 +125,10 @@ window.VrokAudio = (function () {
         handed = 0;
         reports = [];
         node.port.postMessage({ type: "play", on, low: Math.round((kAhead * context.sampleRate) / 2) });
-        if (on) feed(0);
+        if (on) {
+          clock.started();
+          feed(0);
+        }
         return true;
       },
       close() {

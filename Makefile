@@ -33,7 +33,8 @@ windows:
 
 # The show for web browsers: build-web/ is a static folder any web server can
 # host (libopenmpt and zlib built with emcc once, into ~/.cache/vrok-web/);
-# puppeteer-core for its tests in Chromium, as pinned in tests/browser.
+# puppeteer-core for its tests in Chromium, Firefox and WebKit, as pinned in
+# tests/browser.
 web:
 	@scripts/install-deps.sh web
 	@$(MAKE) --no-print-directory build

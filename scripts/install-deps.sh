@@ -4,7 +4,9 @@
 # its tests under Wine (pulseaudio: a private null sink that plays in real
 # time, for the music clock's pace); with "web", those of the browser build
 # (Emscripten, node, autotools-dev's config.sub for libopenmpt) and its
-# tests in Chromium. Needs root or sudo.
+# tests in every engine: Chromium, Firefox ESR and WebKitGTK's WebDriver
+# with its MiniBrowser, and PulseAudio with its recorder for the null sink
+# the show's sound is heard through. Needs root or sudo.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
@@ -22,7 +24,7 @@ if [ "${1:-}" = windows ]; then
   )
 fi
 if [ "${1:-}" = web ]; then
-  packages+=(emscripten nodejs autotools-dev chromium)
+  packages+=(emscripten nodejs autotools-dev chromium firefox-esr webkit2gtk-driver pulseaudio pulseaudio-utils)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -96,7 +96,8 @@ describe(`the show in ${engine}`, () => {
   before(async () => {
     server = await serve(webDir);
     const wav = path.join(folder, "tune.wav");
-    await promisify(execFile)(path.join(linuxBuild, "vrok-tune-render"), [path.join(showDir, "zavora.xm"), wav]);
+    const render = process.env.VROK_TUNE_RENDER || path.join(linuxBuild, "vrok-tune-render");
+    await promisify(execFile)(render, [path.join(showDir, "zavora.xm"), wav]);
     tune = mono(wavFrames(wav));
   });
   after(async () => {

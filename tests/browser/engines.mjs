@@ -170,6 +170,8 @@ export async function launchEngine(engine, { env = {} } = {}) {
         "full-screen-api.transition-duration.enter": "0 0",
         "full-screen-api.transition-duration.leave": "0 0",
         "media.autoplay.default": 0,
+        // Timers to the microsecond, as the benchmark needs them.
+        "privacy.reduceTimerPrecision": false,
         "browser.shell.checkDefaultBrowser": false,
       },
     });

@@ -105,20 +105,18 @@ window.VrokAudio = (function () {
     let node = null;
     let handed = 0; // frames handed since play(true)
     let reports = []; // {frame, before, filled, frames}, oldest first
-    function connect() {
-      if (node) return;
-      node = new AudioWorkletNode(context, "vrok-feed", {
-        numberOfInputs: 0,
-        numberOfOutputs: 1,
-        outputChannelCount: [2],
-      });
-      node.port.onmessage = (event) => receive(event.data);
-      node.connect(context.destination);
-    }
     const device = {
       module: null,
       open() {
-        connect();
+        if (!node) {
+          node = new AudioWorkletNode(context, "vrok-feed", {
+            numberOfInputs: 0,
+            numberOfOutputs: 1,
+            outputChannelCount: [2],
+          });
+          node.port.onmessage = (event) => receive(event.data);
+          node.connect(context.destination);
+        }
         return context.sampleRate;
       },
       play(on) {

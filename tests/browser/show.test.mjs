@@ -180,6 +180,8 @@ describe(`the show in ${engine}`, () => {
     await page.waitFor(panelShown, undefined, 10000);
     assert.match(await page.evaluate(() => document.getElementById("log").textContent), kLogLine);
     assert.equal(await page.evaluate(() => document.getElementById("vrok-canvas")), null, "the canvas outlives the show");
+    // Nothing of the show stays over the panel, its buttons included.
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("stage")).display), "none");
     assert.deepEqual(await page.problems(), []);
     await page.close();
   });

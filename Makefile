@@ -34,7 +34,8 @@ windows:
 # The show for web browsers: build-web/ is a static folder any web server can
 # host (libopenmpt and zlib built with emcc once, into ~/.cache/vrok-web/),
 # and build-web-dist/ its downloads: the folder as a zip, and the whole show
-# in one HTML file; puppeteer-core for its tests in Chromium, as pinned in
+# in one HTML file; puppeteer-core for its tests in Chromium, Firefox and
+# WebKit, as pinned in
 # tests/browser.
 web:
 	@scripts/install-deps.sh web
@@ -46,10 +47,13 @@ web:
 bench: build
 	@scripts/bench.sh $(BUILD)
 
-# The web build in Chromium: the page's weight, its start-up, and each
-# scene's frame time beside the native renderer's.
+# The web build in Chromium, Firefox and WebKit: the page's weight, and per
+# engine its start-up and each scene's frame and processor time beside the
+# native renderer's (Firefox and WebKit on a private Xvfb display when
+# there is none).
 bench-web: build
-	@node tests/browser/bench.mjs
+	@if [ -n "$$DISPLAY" ]; then node tests/browser/bench.mjs; \
+	else xvfb-run -a -s "-screen 0 1280x1024x24" node tests/browser/bench.mjs; fi
 
 bench-export: build
 	@scripts/bench-export.sh $(BUILD)

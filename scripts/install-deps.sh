@@ -4,9 +4,11 @@
 # its tests under Wine (pulseaudio: a private null sink that plays in real
 # time, for the music clock's pace); with "web", those of the browser build
 # (Emscripten, node, autotools-dev's config.sub for libopenmpt) and its
-# tests in Chromium; with "release", both of those and what make release
-# adds (zip, and diffoscope to explain a build that is not reproducible).
-# Needs root or sudo.
+# tests in every engine: Chromium, Firefox ESR and WebKitGTK's WebDriver
+# with its MiniBrowser, and PulseAudio with its recorder for the null sink
+# the show's sound is heard through; with "release", both of those and what
+# make release adds (zip, and diffoscope to explain a build that is not
+# reproducible). Needs root or sudo.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
@@ -25,7 +27,7 @@ if [ "$part" = windows ] || [ "$part" = release ]; then
   )
 fi
 if [ "$part" = web ] || [ "$part" = release ]; then
-  packages+=(emscripten nodejs autotools-dev chromium zip unzip)
+  packages+=(emscripten nodejs autotools-dev chromium firefox-esr webkit2gtk-driver pulseaudio pulseaudio-utils zip unzip)
 fi
 if [ "$part" = release ]; then
   packages+=(diffoscope-minimal)

@@ -35,8 +35,7 @@ windows:
 # host (libopenmpt and zlib built with emcc once, into ~/.cache/vrok-web/),
 # and build-web-dist/ its downloads: the folder as a zip, and the whole show
 # in one HTML file; puppeteer-core for its tests in Chromium, Firefox and
-# WebKit, as pinned in
-# tests/browser.
+# WebKit, as pinned in tests/browser.
 web:
 	@scripts/install-deps.sh web
 	@$(MAKE) --no-print-directory build

@@ -8,6 +8,7 @@
 #include "assets/Multitexture.h"
 #include "display/DemoWindow.h"
 #include "platform/GL.h"
+#include "platform/OutputFile.h"
 #include "scenes/CandyScene.h"
 #include "scenes/GreetingsScene.h"
 #include "scenes/LogoScene.h"
@@ -106,7 +107,7 @@ std::string timingLine(unsigned int firstReading, unsigned int secondReading) {
 int WinMain(HINSTANCE, HINSTANCE, char*, int) {
     // Created or emptied. Where it cannot be created the show still runs
     // and writes no line.
-    logFile = std::fopen("log.txt", "w");
+    logFile = openOutputFile("log.txt");
     Demo demo;
     if (demo.window->quit == 0 && demo.start()) {
         demo.run();

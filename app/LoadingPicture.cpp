@@ -5,18 +5,13 @@
 #include "display/DemoWindow.h"
 #include "platform/GL.h"
 
-namespace {
-
-// Built once at start-up and never released.
-Texture* loadingTexture = nullptr;
-
-}  // namespace
-
 // Nothing is cleared: the matrices and state are the window's defaults, so
 // the picture stands as a square in the middle of the screen, almost its
-// full height. It stays there until the main loop's first frame().
+// full height. It stays there until the main loop's first frame(). The
+// texture is never released (a recording ResourceLedger notes it with the
+// scenes built behind it).
 void drawLoadingPicture(DemoWindow& window) {
-    loadingTexture = loadShowTexture("loading.raw");
+    Texture* loadingTexture = loadShowTexture("loading.raw");
     loadingTexture->upload();
     glActiveTextureARB(GL_TEXTURE1_ARB);
     glDisable(GL_TEXTURE_2D);

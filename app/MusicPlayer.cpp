@@ -13,14 +13,14 @@ namespace {
 // The sound library's settings, fixed by the show. The output type is the
 // library's DirectSound (our back ends take whatever output the platform
 // has); the 200 ms mixing buffer sets the device latency that musicTime
-// makes up for; driver 0 is the default device; 16 software channels are
-// more than the module mixes itself (the library needs a number); and the
-// stream mode 0x2000 is the library's flag for plain sound outside any 3D
-// processing (our back ends play every stream so and ignore it).
+// makes up for; driver 0 is the default device; the mix rate is kMixRate;
+// 16 software channels are more than the module mixes itself (the library
+// needs a number); and the stream mode 0x2000 is the library's flag for
+// plain sound outside any 3D processing (our back ends play every stream so
+// and ignore it).
 constexpr int kOutputDirectSound = FSOUND_OUTPUT_DSOUND;
 constexpr int kMixingBufferMs = 200;
 constexpr int kDefaultDriver = 0;
-constexpr int kMixRate = 44100;
 constexpr int kSoftwareChannels = 16;
 constexpr unsigned int kStreamMode = 0x2000;
 

@@ -6,6 +6,10 @@
 struct FMUSIC_MODULE;
 struct FSOUND_STREAM;
 
+// The rate the sound library mixes at, in Hz: the tune's rows start where
+// its tempo was balanced for at this rate (a tick is whole samples).
+inline constexpr int kMixRate = 44100;
+
 class MusicPlayer {
 public:
     // mode: 1 = tracker module, 0 = MPEG stream. Read `ok` afterwards.

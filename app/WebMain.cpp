@@ -12,6 +12,7 @@
 #include "app/Schedule.h"
 #include "display/DemoWindow.h"
 #include "platform/GL.h"
+#include "platform/OutputFile.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebHost.h"
 
@@ -139,7 +140,7 @@ int main() {
         return 0;
     }
     // Created or emptied; where it cannot be, the show still runs.
-    logFile = std::fopen("log.txt", "w");
+    logFile = openOutputFile("log.txt");
     webhost::answerDialogWith(answerWithPanel);
     run.demo = new Demo;
     if (run.demo->window->quit != 0 || !run.demo->startLoading()) {

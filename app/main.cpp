@@ -20,8 +20,14 @@ const cli::Program kProgram = {
     "  --help      print this and exit\n"
     "  --version   print the version and exit\n"
     "Files: ridazu.rar and zavora.xm from the working directory, or else from\n"
-    "the installed data folder (share/vrok beside the program's bin folder);\n"
-    "log.txt and screenshots go to the working directory.\n"};
+    "the installed data folder (share/vrok beside the program's bin folder).\n"
+    "log.txt in the working directory is emptied at every start and then holds\n"
+    "the show's timing line; started from a desktop menu, that directory is\n"
+    "usually the home folder. Screenshots go there too.\n"
+    "Without a sound device the show stops with \"Problem Initializing Music\":\n"
+    "SDL_AUDIODRIVER=dummy vrok plays it in silence. \"rendering context\" means\n"
+    "there is no OpenGL driver for the display: install libgl1-mesa-dri.\n"
+    "Every message with its cause and cure: man vrok.\n"};
 
 }  // namespace
 

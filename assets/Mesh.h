@@ -1,6 +1,8 @@
 // A mesh read from the ".w" text and compiled into one display list.
 #pragma once
 
+#include "assets/ResourceLedger.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +23,10 @@ static_assert(sizeof(MeshFace) == 48, "a face is four indices and four pairs");
 
 class Mesh {
 public:
+    // Made with new, noted in the recording ledger, if any (ResourceLedger.h).
+    static void* operator new(std::size_t size) { return ledger::allocateMesh(size); }
+    static void operator delete(void* object) noexcept { ledger::deallocate(object); }
+
     // Reads the text and compiles the display list (needs the context). A
     // text the reader refuses (see MeshText.h) gives an empty mesh: no
     // vertices, no faces, an empty list.

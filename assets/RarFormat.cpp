@@ -1,5 +1,7 @@
 #include "assets/RarFormat.h"
 
+#include "assets/RarNames.h"
+
 #include <zlib.h>
 
 #include <cstring>
@@ -19,6 +21,13 @@ std::uint32_t u32At(const std::uint8_t* p) {
 constexpr std::uint16_t kArchiveComment = 0x0002;
 constexpr std::uint16_t kFileComment = 0x0008;
 constexpr std::size_t kArchiveHeaderFixedSize = 13;
+constexpr std::uint16_t kArchiveEncryptVersion = 0x0200;  // a byte of encryption version follows the fields
+
+// What an archive header must hold by its flags: its fields, ADD_SIZE of a
+// long block, the encryption version.
+std::size_t archiveHeaderSize(std::uint16_t flags) {
+    return kArchiveHeaderFixedSize + ((flags & kLongBlock) ? 4 : 0) + ((flags & kArchiveEncryptVersion) ? 1 : 0);
+}
 
 std::size_t fileNameEnd(const std::uint8_t* block, std::uint16_t flags) {
     std::size_t nameStart = kFileHeaderFixedSize + ((flags & kFileLarge) ? 8 : 0);
@@ -72,9 +81,8 @@ bool readFileHeader(const std::uint8_t* block, std::size_t length, FileHeader& o
         h.packSize |= static_cast<std::uint64_t>(u32At(block + 32)) << 32;
         h.unpSize |= static_cast<std::uint64_t>(u32At(block + 36)) << 32;
     }
-    std::size_t nameStart = nameEnd - u16At(block + 26);
-    const auto* name = reinterpret_cast<const char*>(block + nameStart);
-    h.name.assign(name, strnlen(name, nameEnd - nameStart));
+    const std::size_t nameSize = u16At(block + 26);
+    h.name = nameFromField(block + nameEnd - nameSize, nameSize, (h.flags & kFileUnicodeName) != 0);
     out = std::move(h);
     return true;
 }
@@ -119,6 +127,11 @@ Listing listArchive(const BlockSource& source, std::uint64_t length) {
             listing.problem = "no archive header";
             return listing;
         }
+        // An archive header without room for what its flags announce, which the unpacking library refuses.
+        if (block[2] == kArchiveBlock && headSize < archiveHeaderSize(u16At(block + 3))) {
+            listing.problem = "truncated block header";
+            return listing;
+        }
         if (block[2] == kEndBlock) break;
         FileHeader header;
         const bool isFile = block[2] == kFileBlock && readFileHeader(block, headSize, header);
@@ -130,6 +143,12 @@ Listing listArchive(const BlockSource& source, std::uint64_t length) {
             return listing;
         }
         std::uint16_t flags = u16At(block + 3);
+        // The headers after this one are enciphered, and cannot be read as
+        // they stand; the unpacking library stops here too.
+        if (block[2] == kArchiveBlock && (flags & kArchiveHeadersEnciphered)) {
+            listing.problem = "enciphered headers";
+            return listing;
+        }
         // What follows the header: ADD_SIZE of a long block, PACK_SIZE (up
         // to 64 bits) of a file. It must fit in what is left after the
         // header, which also keeps pos + headSize + dataSize from wrapping.
@@ -141,7 +160,7 @@ Listing listArchive(const BlockSource& source, std::uint64_t length) {
             }
             dataSize = u32At(block + 7);
         }
-        if (block[2] == kArchiveBlock) listing.archiveFlags = flags;
+        if (block[2] == kArchiveBlock && pos == sizeof kMarker) listing.archiveFlags = flags;
         const std::uint64_t room = left - headSize;
         if (block[2] == kFileBlock) {
             if (!isFile) {

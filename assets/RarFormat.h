@@ -35,6 +35,7 @@ inline constexpr std::uint16_t kFileEnciphered = 0x0004;
 inline constexpr std::uint16_t kFileSolid = 0x0010;
 inline constexpr std::uint16_t kFileDictionaryMask = 0x00E0;  // all set: a folder
 inline constexpr std::uint16_t kFileLarge = 0x0100;           // HIGH_PACK_SIZE, HIGH_UNP_SIZE follow ATTR
+inline constexpr std::uint16_t kFileUnicodeName = 0x0200;     // the name is Unicode (RarNames.h)
 inline constexpr std::uint16_t kLongBlock = 0x8000;           // ADD_SIZE (u32) follows HEAD_SIZE
 
 // HEAD_FLAGS of the archive header.
@@ -57,7 +58,7 @@ struct FileHeader {
     std::uint8_t unpVersion = 0;
     std::uint8_t method = 0;
     std::uint32_t attributes = 0;
-    std::string name;        // stored bytes up to the first zero (the 8-bit part of a Unicode name)
+    std::string name;        // as UTF-8 (RarNames.h)
     bool truncated = false;  // its packed data runs past the end of the archive
 
     bool isFolder() const { return (flags & kFileDictionaryMask) == kFileDictionaryMask; }
@@ -80,7 +81,7 @@ bool headerCrcMatches(const std::uint8_t* block, std::size_t length);
 const char* unpackRefusal(const FileHeader& header);
 
 struct Listing {
-    std::uint16_t archiveFlags = 0;
+    std::uint16_t archiveFlags = 0;   // of the archive header, the first block; a later one's do not count
     std::vector<FileHeader> members;  // folders included, in archive order
     std::string problem;              // empty when the walk reached the end cleanly
     // The stored name of the member whose block the walk stopped at, when

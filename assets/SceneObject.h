@@ -1,6 +1,8 @@
 // One drawable node: a mesh placed, turned, scaled and textured on two units.
 #pragma once
 
+#include "assets/ResourceLedger.h"
+
 #include "assets/Mesh.h"
 #include "assets/Texture.h"
 
@@ -10,6 +12,10 @@ struct Vector3f {
 
 class SceneObject {
 public:
+    // Made with new, noted in the recording ledger, if any (ResourceLedger.h).
+    static void* operator new(std::size_t size) { return ledger::allocateSceneObject(size); }
+    static void operator delete(void* object) noexcept { ledger::deallocate(object); }
+
     SceneObject();
 
     void setRotation(float x, float y, float z);

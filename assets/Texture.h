@@ -1,11 +1,17 @@
 // A square raw image and its OpenGL texture.
 #pragma once
 
+#include "assets/ResourceLedger.h"
+
 #include <cstdint>
 #include <memory>
 
 class Texture {
 public:
+    // Made with new, noted in the recording ledger, if any (ResourceLedger.h).
+    static void* operator new(std::size_t size) { return ledger::allocateTexture(size); }
+    static void operator delete(void* object) noexcept { ledger::deallocate(object); }
+
     // Copies edge * edge * components bytes from `pixels`; no GL call. A null
     // `pixels` gives a black image of that size (the stand-in for a missing
     // member, never read from anything).

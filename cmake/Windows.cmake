@@ -29,6 +29,10 @@ add_compile_options(-Wall -Wextra)
 add_compile_definitions(_USE_MATH_DEFINES)
 include(cmake/Backends.cmake)
 add_link_options(-static -static-libgcc -static-libstdc++)
+# The same source gives the same vrok.exe: no link time in the PE header,
+# and no symbols or debug sections (which name the build's folders), at
+# half the size.
+add_link_options(-Wl,--no-insert-timestamp -s)
 
 add_subdirectory(platform)
 foreach(layer display assets app scenes)

@@ -2,6 +2,7 @@
 #include "display/DemoWindow.h"
 
 #include "platform/GL.h"
+#include "platform/OutputFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +60,7 @@ void DemoWindow::screenshot() {
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
     void* pixels = std::malloc(size);
     if (pixels == nullptr) return;
-    std::FILE* file = std::fopen(name, "w+b");
+    std::FILE* file = openOutputFile(name);
     if (file == nullptr) {
         std::free(pixels);
         return;

@@ -4,6 +4,7 @@
 #include "app/ScreenQuad.h"
 #include "assets/AssetLoad.h"
 #include "assets/Multitexture.h"
+#include "assets/ResourceLedger.h"
 #include "platform/GL.h"
 
 void OrbitScene::init() {
@@ -11,7 +12,7 @@ void OrbitScene::init() {
 
     textTexture = loadShowTexture("texte.raw");
     textTexture->upload();
-    textList = glGenLists(1);
+    textList = newDisplayList();
     glNewList(textList, GL_COMPILE);
     glActiveTextureARB(GL_TEXTURE1_ARB);
     glDisable(GL_TEXTURE_2D);

@@ -1,11 +1,12 @@
 #include "scenes/QuadList.h"
 
 #include "app/ScreenQuad.h"
+#include "assets/ResourceLedger.h"
 #include "assets/Multitexture.h"
 #include "platform/GL.h"
 
 std::uint32_t compileQuadList(Texture* texture, UnitOne unitOne, float half) {
-    const std::uint32_t list = glGenLists(1);
+    const std::uint32_t list = newDisplayList();
     glNewList(list, GL_COMPILE);
     if (unitOne != UnitOne::asFound) {
         glActiveTextureARB(GL_TEXTURE1_ARB);

@@ -3,6 +3,7 @@
 #include "app/MusicPlayer.h"
 #include "app/ScreenQuad.h"
 #include "assets/AssetLoad.h"
+#include "assets/ResourceLedger.h"
 #include "platform/GL.h"
 #include "scenes/Motion.h"
 
@@ -12,13 +13,13 @@ void TitleScene::init() {
     titleTexture->upload();
     glowTexture->upload();
 
-    titleList = glGenLists(1);
+    titleList = newDisplayList();
     glNewList(titleList, GL_COMPILE);
     titleTexture->bindOnUnit(0);
     drawScreenQuad();
     glEndList();
 
-    quadList = glGenLists(1);
+    quadList = newDisplayList();
     glNewList(quadList, GL_COMPILE);
     drawScreenQuad();
     glEndList();

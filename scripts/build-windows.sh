@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the show for Windows into $2 (build-win): libopenmpt for Windows
 # (cached outside the clone), then vrok.exe and the frame probe of the
-# tests, and fills $2/run with vrok.exe and the content the Linux build in
-# $1 (build) made. Expects the packages of install-deps.sh windows.
+# tests, fills $2/run with vrok.exe and the content the Linux build in $1
+# (build) made, and packs the download $2/vrok-VERSION-windows-x64.zip from
+# it. Expects the packages of install-deps.sh windows.
 set -euo pipefail
 linux=${1:-build}
 win=${2:-build-win}
@@ -21,4 +22,5 @@ for file in "$win/vrok.exe" "$linux/run/ridazu.rar" "$linux/run/zavora.xm"; do
   cp "$file" "$win/run/.$(basename "$file").part"
   mv -f "$win/run/.$(basename "$file").part" "$win/run/$(basename "$file")"
 done
+scripts/package-windows.sh "$win"
 echo "Windows build: $win/run/vrok.exe with its data (run it there, or under Wine: cd $win/run && wine vrok.exe)"

@@ -4,8 +4,12 @@
 # its tests under Wine (pulseaudio: a private null sink that plays in real
 # time, for the music clock's pace); with "web", those of the browser build
 # (Emscripten, node, autotools-dev's config.sub for libopenmpt) and its
-# tests in Chromium. GNU parallel is for the test that shares the pieces of
-# an export out with it. Needs root or sudo.
+# tests in every engine: Chromium, Firefox ESR and WebKitGTK's WebDriver
+# with its MiniBrowser, and PulseAudio with its recorder for the null sink
+# the show's sound is heard through; with "release", both of those and what
+# make release adds (zip, and diffoscope to explain a build that is not
+# reproducible). GNU parallel is for the test that shares the pieces of an
+# export out with it. Needs root or sudo.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
@@ -14,16 +18,20 @@ packages=(
   zlib1g-dev libpng-dev libfreetype-dev fontconfig fonts-dejavu-core fonts-urw-base35
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libgtest-dev libgmock-dev xvfb xauth xdotool parallel
-  dpkg-dev debhelper lintian fakeroot
+  dpkg-dev debhelper lintian fakeroot appstream desktop-file-utils librsvg2-bin
 )
-if [ "${1:-}" = windows ]; then
+part=${1:-}
+if [ "$part" = windows ] || [ "$part" = release ]; then
   packages+=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
-    wine wine64 pulseaudio
+    wine wine64 pulseaudio zip unzip
   )
 fi
-if [ "${1:-}" = web ]; then
-  packages+=(emscripten nodejs autotools-dev chromium)
+if [ "$part" = web ] || [ "$part" = release ]; then
+  packages+=(emscripten nodejs autotools-dev chromium firefox-esr webkit2gtk-driver pulseaudio pulseaudio-utils zip unzip)
+fi
+if [ "$part" = release ]; then
+  packages+=(diffoscope-minimal)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -82,17 +82,6 @@ bool placeDialog(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
     return true;
 }
 
-// GTK is started once; a process without a display keeps getting -1.
-bool startGtk() {
-    static int started = -1;
-    if (started < 0) {
-        // The show prints numbers with the C locale's decimal point.
-        gtk_disable_setlocale();
-        started = gtk_init_check(nullptr, nullptr) ? 1 : 0;
-    }
-    return started == 1;
-}
-
 }  // namespace
 
 Dialog* dialogFor(HWND hwnd) {

@@ -38,6 +38,8 @@ struct Dialog {
     bool shownHookRun = false;
 };
 
+// Starts GTK once; false, every time, in a process without a display.
+bool startGtk();
 // The open dialog with this handle, or null.
 Dialog* dialogFor(HWND hwnd);
 Control* controlFor(Dialog& dialog, int id);

@@ -47,5 +47,13 @@ void pumpEvents();
 // True (once) when the application was asked to quit (SIGTERM, SIGINT)
 // while no window takes messages, e.g. during a dialog.
 bool takeQuitRequest();
+// Asks the application to quit again, for the code after a box that took
+// the request.
+void postQuitRequest();
+
+// A modal message box drawn by GTK (GtkMessageBox.cpp), answered by its
+// button, Enter, Escape or closing it; false, showing nothing, when GTK
+// cannot open a display. A quit request closes it too, and is posted again.
+bool showGtkMessageBox(const char* text, const char* caption, UINT type);
 
 }  // namespace sdlbackend

@@ -258,6 +258,13 @@ bool takeQuitRequest() {
     return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
+void postQuitRequest() {
+    if (!videoStarted()) return;
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
 }  // namespace sdlbackend
 
 std::int16_t GetAsyncKeyState(int virtualKey) {

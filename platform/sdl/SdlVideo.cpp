@@ -4,6 +4,10 @@
 // Implements: ChangeDisplaySettingsA, EnumDisplaySettingsA, ShowCursor,
 // MessageBoxA, clockMs. All on the program's one thread.
 //
+// A message box is GTK's, as the dialogs are (SDL's own waits for a child
+// process that a termination request never reaches); without a display it
+// is one line on standard error.
+//
 // A display-mode change is tied to the show's window, as SDL does it: a
 // request that names a mode the display really has (same size and, when
 // asked, same depth) is kept, and the window goes fullscreen in that mode
@@ -183,14 +187,7 @@ int ShowCursor(BOOL show) {
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     if (video().messageBoxHook) return video().messageBoxHook(owner, text, caption, type);
-    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
-    if ((type & 0xF0) == MB_ICONERROR)
-        flags = SDL_MESSAGEBOX_ERROR;
-    else if ((type & 0xF0) == 0x30)  // MB_ICONWARNING
-        flags = SDL_MESSAGEBOX_WARNING;
-    SDL_Window* parent = nullptr;
-    if (auto* record = sdlbackend::recordFor(owner)) parent = record->window;
-    if (SDL_ShowSimpleMessageBox(flags, caption ? caption : "", text ? text : "", parent) != 0) {
+    if (!sdlbackend::showGtkMessageBox(text, caption, type)) {
         // Nowhere to show it: one line on stderr, with the reason when known.
         std::fprintf(stderr, "%s: %s%s%s%s\n", caption ? caption : "", text ? text : "", video().problem ? " (" : "",
                      video().problem ? video().problem : "", video().problem ? ")" : "");

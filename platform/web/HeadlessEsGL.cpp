@@ -13,6 +13,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -82,6 +83,11 @@ bool initDisplay() {
     Egl& e = egl();
     if (e.tried) return e.display != EGL_NO_DISPLAY;
     e.tried = true;
+    // NOTE: asked for ES 2, Mesa gives the newest ES it has (3.2), where a
+    // call that WebGL 1 lacks would pass. Its version override holds the
+    // contexts to ES 2.0, entry points and formats alike; a setting made
+    // before the program started is kept.
+    setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay == nullptr) return false;

@@ -4,7 +4,9 @@
 // stereo frames on the main thread; each is rendered here by the playing
 // source and handed over with the context time at which it will sound.
 // The song time is the frame being heard: the output's own timestamp,
-// which includes the output latency, placed in the block playing then.
+// which includes the output latency, placed in the block playing then. An
+// output that never started refuses to play: the tune then cannot start,
+// and the show runs on its silent clock.
 //
 // For a still frame there is no device at all: the silent clock stands in
 // for it, and the song time is whatever it is set to.
@@ -48,8 +50,10 @@ Silent silent;
 EM_JS(int, pageAudioOpen, (int rate, int frames), {
     return Module.vrokAudio ? Module.vrokAudio.open(rate, frames) : 0;
 });
-EM_JS(void, pageAudioPlay, (int playing), {
-    if (Module.vrokAudio) Module.vrokAudio.play(!!playing);
+// Whether the device does as asked: an output that never started refuses
+// to play.
+EM_JS(int, pageAudioPlay, (int playing), {
+    return Module.vrokAudio && Module.vrokAudio.play(!!playing) ? 1 : 0;
 });
 EM_JS(void, pageAudioClose, (), {
     if (Module.vrokAudio) Module.vrokAudio.close();
@@ -110,7 +114,10 @@ std::uint64_t deviceBlockFrames() { return device.open ? device.blockFrames : 0;
 bool startSource(void* source, RenderFn render, Playhead* head, std::uint64_t startFrames) {
     if (!device.open || source == nullptr) return false;
     setSource(source, render, head, startFrames);
-    if (!silent.on) pageAudioPlay(1);
+    if (!silent.on && pageAudioPlay(1) == 0) {
+        setSource(nullptr, nullptr, nullptr);
+        return false;
+    }
     return true;
 }
 

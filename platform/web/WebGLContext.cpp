@@ -10,9 +10,16 @@
 #include "platform/web/FixedFunctionGL.h"
 #include "platform/web/WebBackend.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 namespace {
+
+// The browser gave no WebGL: the page adds what usually helps to the
+// show's own message.
+EM_JS(void, pageNoWebGL, (), {
+    if (Module.vrokPage) Module.vrokPage.noWebGL();
+});
 
 struct WebContext {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE webgl = 0;
@@ -43,7 +50,10 @@ HGLRC createContext(int width, int height) {
     attributes.minorVersion = 0;
     attributes.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE webgl = emscripten_webgl_create_context(kCanvas, &attributes);
-    if (webgl <= 0) return nullptr;
+    if (webgl <= 0) {
+        pageNoWebGL();
+        return nullptr;
+    }
     fixedgl::EsFunctions es{};
     if (!fixedgl::loadEsFunctions(es, esFunction)) {
         emscripten_webgl_destroy_context(webgl);

@@ -109,10 +109,19 @@ std::int16_t buttonState(int virtualKey) {
 
 }  // namespace webbackend
 
-// The page's fullscreen button: Alt+Enter, as the keyboard sends it.
+// The page's fullscreen control: Alt+Enter, as the keyboard sends it.
 extern "C" EMSCRIPTEN_KEEPALIVE void vrokAltEnter() {
     const HWND hwnd = input().window;
     if (hwnd == nullptr || hwnd->destroyed) return;
     constexpr LPARAM kAltDown = 1 << 29;
     PostMessageA(hwnd, WM_SYSKEYDOWN, VK_RETURN, kAltDown | 1);
+}
+
+// The page's other controls (end the show, screenshot) and the browser
+// leaving fullscreen by itself: a press and release of `virtualKey`.
+extern "C" EMSCRIPTEN_KEEPALIVE void vrokPressKey(int virtualKey) {
+    const HWND hwnd = input().window;
+    if (hwnd == nullptr || hwnd->destroyed || virtualKey <= 0 || virtualKey > 255) return;
+    PostMessageA(hwnd, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), keyParameter(false, false));
+    PostMessageA(hwnd, WM_KEYUP, static_cast<WPARAM>(virtualKey), keyParameter(false, true));
 }

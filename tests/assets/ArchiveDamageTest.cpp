@@ -45,6 +45,29 @@ Bytes enciphered() {
     return withMemberHeader([](std::uint8_t* h) { h[3] |= rarfmt::kFileEnciphered; });
 }
 
+// The archive header cut to `headSize` bytes (or grown to it with zeros),
+// `flags` added to its own, its CRC right.
+Bytes archiveHeaderCut(Bytes bytes, std::uint8_t headSize, std::uint16_t flags = 0) {
+    const auto at = static_cast<std::ptrdiff_t>(sizeof rarfmt::kMarker);
+    if (headSize < 13) bytes.erase(bytes.begin() + at + headSize, bytes.begin() + at + 13);
+    if (headSize > 13) bytes.insert(bytes.begin() + at + 13, headSize - 13, 0);
+    std::uint8_t* header = bytes.data() + at;
+    header[3] |= static_cast<std::uint8_t>(flags), header[4] |= static_cast<std::uint8_t>(flags >> 8);
+    header[5] = headSize, header[6] = 0;
+    const std::uint16_t crc = rarfmt::headerCrc(header, headSize);
+    header[0] = static_cast<std::uint8_t>(crc), header[1] = static_cast<std::uint8_t>(crc >> 8);
+    return bytes;
+}
+
+// The archive header says the headers after it are enciphered, its CRC right.
+Bytes headersEnciphered(Bytes bytes) {
+    std::uint8_t* header = bytes.data() + sizeof rarfmt::kMarker;
+    header[3] |= rarfmt::kArchiveHeadersEnciphered;
+    const std::uint16_t crc = rarfmt::headerCrc(header, header[5] | (header[6] << 8));
+    header[0] = static_cast<std::uint8_t>(crc), header[1] = static_cast<std::uint8_t>(crc >> 8);
+    return bytes;
+}
+
 struct DamageRow {
     const char* what;
     Bytes (*make)();
@@ -74,6 +97,22 @@ const DamageRow kDamageRows[] = {
      },
      "texture_chat.raw"},
     {"enciphered member", enciphered, "texture_chat.raw"},
+    {"headers enciphered", [] { return headersEnciphered(goodArchive()); }, "texture_chat.raw"},
+    {"headers enciphered, then a plain archive header",
+     [] {
+         const Bytes plain = goodArchive();
+         Bytes bytes = headersEnciphered(plain);
+         const auto header = plain.begin() + static_cast<std::ptrdiff_t>(sizeof rarfmt::kMarker);
+         bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(sizeof rarfmt::kMarker + 13), header, header + 13);
+         return bytes;
+     },
+     "texture_chat.raw"},
+    {"archive header of 7 bytes", [] { return archiveHeaderCut(goodArchive(), 7); }, "texture_chat.raw"},
+    {"archive header of 12 bytes", [] { return archiveHeaderCut(goodArchive(), 12); }, "texture_chat.raw"},
+    {"long archive header without ADD_SIZE", [] { return archiveHeaderCut(goodArchive(), 16, 0x8000); },
+     "texture_chat.raw"},
+    {"archive header without its encryption version", [] { return archiveHeaderCut(goodArchive(), 13, 0x0200); },
+     "texture_chat.raw"},
     {"split member", [] { return withMemberHeader([](std::uint8_t* h) { h[3] |= rarfmt::kFileSplitAfter; }); },
      "texture_chat.raw"},
     {"RAR 1.5 method", [] { return withMemberHeader([](std::uint8_t* h) { h[24] = 15, h[25] = 0x33; }); },
@@ -180,6 +219,19 @@ TEST(ArchiveDamage, LoaderListingAndCheckAgreeAndNameTheDamage) {
          {"", "b.raw", "b.raw"}},
         {"archive header CRC", [](Bytes& b) { b[7] ^= 0x01; }, {false, false, false}, {"*", "*", "*"}},
         {"archive header of another type", [](Bytes& b) { b[9] ^= 0x08; }, {false, false, false}, {"*", "*", "*"}},
+        {"archive header cut short",
+         [](Bytes& b) { b = archiveHeaderCut(b, 9); },
+         {false, false, false},
+         {"*", "*", "*"}},
+        {"an archive header before c enciphers what follows",
+         [](Bytes& b) {
+             const Bytes header = headersEnciphered(b);
+             const auto at = static_cast<std::ptrdiff_t>(rarfmt::listArchive(b.data(), b.size()).members[2].offset);
+             const auto from = header.begin() + static_cast<std::ptrdiff_t>(sizeof rarfmt::kMarker);
+             b.insert(b.begin() + at, from, from + 13);
+         },
+         {true, true, false},
+         {"", "", "*"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

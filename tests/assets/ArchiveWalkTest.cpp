@@ -10,6 +10,7 @@
 #include "tools/assets/Inspector.h"
 
 #include "AssetTestSupport.h"
+#include "InspectorRun.h"
 
 #include <sys/stat.h>
 
@@ -19,20 +20,6 @@
 using namespace assettest;
 
 namespace {
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result run(const inspector::Args& args) {
-    std::ostringstream out, err;
-    const int status = inspector::run(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 std::string numbered(int i) { return "m" + std::to_string(1000 + i).substr(1) + ".raw"; }
 
@@ -251,7 +238,7 @@ TEST(ArchiveWalk, WhatIsNoRegularFileIsRefusedAtOnce) {
             skippedDevice = true;
             continue;
         }
-        specialfiles::HangGuard guard(30);
+        specialfiles::HangGuard guard(5, "reading a special file");
         EXPECT_EQ(loadFromArchive("texture_loading.raw", path.c_str()).damaged, path);
         for (const inspector::Args& args : std::vector<inspector::Args>{
                  {"list", path}, {"check", path}, {"extract", path, "a.raw", "-o", tempPath("special_out")}}) {

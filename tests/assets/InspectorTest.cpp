@@ -2,10 +2,14 @@
 
 #include "assets/ShowMembers.h"
 
+#include "tests/support/SpecialFiles.h"
+
 #include "AssetTestSupport.h"
 
 #include "assets/RarFormat.h"
 #include "tools/files/SafeFiles.h"
+
+#include "InspectorRun.h"
 
 #include <png.h>
 #include <sys/resource.h>
@@ -22,20 +26,6 @@ namespace {
 const char kTriangle[] =
     "1 Mesh VCount 3 FCount 1 VList 0 0 0 2 0 0 0 3 -1 NList 0 0 1 0 0 1 0 0 0 FList "
     "3 0 0 0 1 0 0 2 0 0";
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result run(const inspector::Args& args) {
-    std::ostringstream out, err;
-    int status = inspector::run(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 TEST(Inspector, HelpAndUnknownCommands) {
     Result help = run({"--help"});
@@ -226,9 +216,16 @@ long peakKiB() {
 TEST(Inspector, InputsThatAreNoFilesOrEndlessGiveOneLine) {
     const std::string folder = ::testing::TempDir();
     const std::string fifo = tempPath("inspector.fifo");
+    const std::string zero = tempPath("inspector.zero");
     std::filesystem::remove(fifo);
+    std::filesystem::remove(zero);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& input : {folder, std::string("/dev/zero"), fifo}) {
+    std::vector<std::string> inputs{folder, fifo};
+    // An endless device of our own, never the machine's /dev.
+    const bool device = specialfiles::makeZeroDevice(zero);
+    if (device) inputs.push_back(zero);
+    const specialfiles::HangGuard guard(10, "reading a FIFO or a device");
+    for (const std::string& input : inputs) {
         for (const inspector::Args& args :
              std::vector<inspector::Args>{{"list", input},
                                           {"check", input},
@@ -244,6 +241,9 @@ TEST(Inspector, InputsThatAreNoFilesOrEndlessGiveOneLine) {
     }
     EXPECT_FALSE(std::filesystem::exists(tempPath("none.png")));
     EXPECT_FALSE(std::filesystem::exists(tempPath("none.raw")));
+    std::filesystem::remove(fifo);
+    std::filesystem::remove(zero);
+    if (!device) GTEST_SKIP() << "this process may not make a device; the folder and the FIFO passed";
 }
 
 TEST(Inspector, Png2RawChecksTheClaimedSizeBeforeMakingThePicture) {
@@ -265,6 +265,33 @@ TEST(Inspector, Png2RawChecksTheClaimedSizeBeforeMakingThePicture) {
     EXPECT_EQ(damaged.status, 1);
     EXPECT_EQ(lineCount(damaged.err), 1) << damaged.err;
     EXPECT_FALSE(std::filesystem::exists(raw));
+}
+
+// libpng takes a chunk's length at its word and sets that much memory aside
+// before it reads the chunk: a file of a few dozen bytes must not cost 1.4 GB,
+// whether the chunk's data is cut short or the file ends after its type.
+TEST(Inspector, Png2RawTakesNoChunkLongerThanTheFile) {
+    const std::string png = tempPath("long_chunk.png"), raw = tempPath("long_chunk.raw");
+    const Bytes header = {0x58, 0x00, 0x00, 0x00, 'i', 'T', 'X', 't'};
+    const std::size_t afterIhdr = 8 + 12 + 13;
+    for (bool rest : {true, false}) {
+        SCOPED_TRACE(rest ? "chunk cut short" : "file ends after the chunk type");
+        std::filesystem::remove(raw);
+        Bytes bytes = claimedPng(4);
+        if (rest) {
+            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(afterIhdr), header.begin(), header.end());
+        } else {
+            bytes.resize(afterIhdr);
+            bytes.insert(bytes.end(), header.begin(), header.end());
+        }
+        writeBytes(png, bytes);
+        const long before = peakKiB();
+        const Result result = run({"png2raw", png, raw});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(lineCount(result.err), 1) << result.err;
+        EXPECT_LT(peakKiB() - before, 64 * 1024) << "KiB more at the peak for a " << bytes.size() << "-byte file";
+        EXPECT_FALSE(std::filesystem::exists(raw));
+    }
 }
 
 TEST(Inspector, ExtractNeverWritesThroughALinkAndKeepsWhatIsThere) {
@@ -317,14 +344,16 @@ TEST(Inspector, WritingBelowAFolderNeverClimbsOutOfIt) {
 }
 
 TEST(Inspector, ListEscapesControlBytesAndKeepsColumnsForTenDigitSizes) {
-    Bytes bytes = archiveOf({{"esc\x1b[31m\r\n\x9b.raw", bytesOf("x")}, {"big.raw", bytesOf("y")}});
+    // Control characters, C1's CSI (U+009B) among them, are shown by their
+    // bytes; the letters of any script as they are.
+    Bytes bytes = archiveOf({{"e\x1b[1m\r\n\xC2\x9B.raw", bytesOf("x")}, {"big.raw", bytesOf("y")}});
     patchMember(bytes, 1, [](std::uint8_t* h) { h[7] = h[8] = h[9] = h[10] = 0xFF; });  // packed 4294967295
     const std::string path = tempPath("names.rar");
     writeBytes(path, bytes);
     const Result listed = run({"list", path});
     EXPECT_EQ(listed.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(listed.out.find('\r'), std::string::npos);
-    EXPECT_NE(listed.out.find("esc\\x1b[31m\\x0d\\x0a\\x9b.raw"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("e\\x1b[1m\\x0d\\x0a\\xc2\\x9b.raw"), std::string::npos) << listed.out;
     std::vector<std::string> lines;
     std::istringstream text(listed.out);
     for (std::string line; std::getline(text, line);) lines.push_back(line);
@@ -334,4 +363,19 @@ TEST(Inspector, ListEscapesControlBytesAndKeepsColumnsForTenDigitSizes) {
     for (std::size_t i = 1; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].find("stored"), lines[0].find("method")) << lines[i];
     EXPECT_NE(listed.err.find("big.raw"), std::string::npos) << "the damaged member is named: " << listed.err;
+}
+
+// A name in any script is listed and extracted as it was stored.
+TEST(Inspector, NamesInAnyScriptAreListedAndExtractedAsTheyWent) {
+    const std::string name = "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.raw";
+    const std::string path = tempPath("script.rar");
+    writeBytes(path, archiveOf({{name, bytesOf("x")}}));
+    const Result listed = run({"list", path});
+    EXPECT_NE(listed.out.find(name), std::string::npos) << listed.out;
+    const std::string folder = tempPath("script_out");
+    std::filesystem::remove_all(folder);
+    const Result extracted = run({"extract", path, name, "-o", folder});
+    EXPECT_EQ(extracted.status, 0) << extracted.err;
+    EXPECT_EQ(readBytes(folder + "/" + name), bytesOf("x"));
+    std::filesystem::remove_all(folder);
 }

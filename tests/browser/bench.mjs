@@ -1,25 +1,32 @@
-// Benchmark of the web build in headless Chromium (SwiftShader), printed as
+// Benchmark of the web build in each browser engine (Chromium with
+// SwiftShader, Firefox ESR and WebKitGTK with Mesa's llvmpipe), printed as
 // figures, never a pass or a fail:
 //   - the page's weight: each file raw, gzipped and brotli-compressed;
-//   - start-up: from the click on Treat to the show's first frame on the
-//     screen, with the files already downloaded (fastest and median of 3);
-//   - each scene's frame time beside the native renderer's (llvmpipe) at
-//     the same size and the same music times, in one run;
-//   - each scene's processor time a frame, every thread of Chromium's
-//     processes beside every thread of the native renderer's: a busy
-//     machine stretches frame times, but changes this far less.
+//   - per engine, start-up: from the click on Treat to the show's first
+//     frame on the screen, with the files already downloaded (fastest and
+//     median of 3);
+//   - per engine, each scene's frame time beside the native renderer's
+//     (llvmpipe) at the same size and the same music times;
+//   - per engine, each scene's processor time a frame, every thread of the
+//     browser's processes beside every thread of the native renderer's: a
+//     busy machine stretches frame times, but changes this far less.
+// Firefox and WebKit need an X display (make bench-web gives them Xvfb).
 //
-//   node tests/browser/bench.mjs [WxH]      (make bench-web)
+//   node tests/browser/bench.mjs [WxH] [ENGINE...]      (make bench-web)
 import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 
-import { launch, linuxBuild, missingForBrowserTests, openPage, showDir, webDir } from "./browser.mjs";
+import { linuxBuild, missingForBrowserTests, showDir, webDir } from "./browser.mjs";
+import { kEngines, launchEngine, missingEngine } from "./engines.mjs";
 import { serve } from "./serve.mjs";
 
-const size = process.argv[2] || "640x480";
+const words = process.argv.slice(2);
+const size = words.find((word) => /^\d+x\d+$/.test(word)) || "640x480";
+const engines = words.filter((word) => kEngines.includes(word));
+if (engines.length === 0) engines.push(...kEngines);
 const kStartups = 3;
 const kRounds = 3; // each frame is timed this often; the fastest counts
 
@@ -60,11 +67,11 @@ function weights() {
 async function startup(browser, url) {
   const times = [];
   for (let i = 0; i < kStartups; ++i) {
-    const page = await openPage(browser, url);
-    await page.waitForSelector("#download[hidden]", { timeout: 120000 });
+    const page = await browser.newPage(url);
+    await page.waitFor(() => document.getElementById("download").hidden, undefined, 120000);
     await page.click('input[name="fullscreen"]');
     await page.click("#treat");
-    await page.waitForFunction(() => document.body.dataset.startupMs !== undefined, { timeout: 60000, polling: 10 });
+    await page.waitFor(() => document.body.dataset.startupMs !== undefined, undefined, 60000);
     times.push(Number(await page.evaluate(() => document.body.dataset.startupMs)));
     await page.close();
   }
@@ -118,11 +125,11 @@ function treeProcessorMs(root) {
 }
 
 async function webScenes(browser, url, times) {
-  const page = await openPage(browser, `${url}index.html?time=0&size=${size}`);
-  await page.waitForFunction(() => document.body.dataset.frame === "ready", { timeout: 120000 });
+  const page = await browser.newPage(`${url}index.html?time=0&size=${size}`);
+  await page.waitFor(() => document.body.dataset.frame === "ready", undefined, 120000);
   const web = {};
   const processor = {};
-  const root = browser.process().pid;
+  const root = browser.pid;
   for (const scene of times) {
     // Once untimed: shaders compile on first use.
     await page.evaluate((list) => list.forEach((t) => window.vrokStillPass(t)), scene.times);
@@ -150,24 +157,36 @@ async function webScenes(browser, url, times) {
 }
 
 weights();
+const native = nativeScenes();
 const server = await serve(webDir);
-const browser = await launch();
 try {
-  await startup(browser, server.url);
-  const native = nativeScenes();
-  const web = await webScenes(browser, server.url, native.times);
-  console.log(`${os.cpus().length} processors, load average ${os.loadavg()[0].toFixed(2)} at the end`);
-  console.log(`scene, ${size}  frame ms: web  native  web/native   processor ms: web  native  web/native`);
-  const cell = (value, width) => value.toFixed(2).padStart(width);
-  for (const { name } of native.times) {
-    const frame = [web.web[name], native.native[name]];
-    const cpu = [web.processor[name], native.processor[name]];
-    console.log(
-      `${name.padEnd(16)} ${cell(frame[0], 14)} ${cell(frame[1], 7)} ${cell(frame[0] / frame[1], 11)}` +
-        `   ${cell(cpu[0], 18)} ${cell(cpu[1], 7)} ${cell(cpu[0] / cpu[1], 11)}`,
-    );
+  for (const engine of engines) {
+    const missing = missingEngine(engine);
+    if (missing) {
+      console.log(`${engine}: not measured: ${missing}\n`);
+      continue;
+    }
+    console.log(`== ${engine}`);
+    const browser = await launchEngine(engine);
+    try {
+      await startup(browser, server.url);
+      const web = await webScenes(browser, server.url, native.times);
+      console.log(`${os.cpus().length} processors, load average ${os.loadavg()[0].toFixed(2)} at the end`);
+      console.log(`scene, ${size}  frame ms: web  native  web/native   processor ms: web  native  web/native`);
+      const cell = (value, width) => value.toFixed(2).padStart(width);
+      for (const { name } of native.times) {
+        const frame = [web.web[name], native.native[name]];
+        const cpu = [web.processor[name], native.processor[name]];
+        console.log(
+          `${name.padEnd(16)} ${cell(frame[0], 14)} ${cell(frame[1], 7)} ${cell(frame[0] / frame[1], 11)}` +
+            `   ${cell(cpu[0], 18)} ${cell(cpu[1], 7)} ${cell(cpu[0] / cpu[1], 11)}`,
+        );
+      }
+      console.log("");
+    } finally {
+      await browser.close();
+    }
   }
 } finally {
-  await browser.close();
   await server.close();
 }

@@ -1,5 +1,6 @@
-// What the browser tests and the benchmark share: where things are, headless
-// Chromium from Debian driven by puppeteer-core, and comparing pictures.
+// What the browser tests and the benchmark share: where things are, the
+// engine they run in (VROK_ENGINE: chromium, firefox or webkit; see
+// engines.mjs), and comparing pictures.
 import { execFile } from "node:child_process";
 import { existsSync, mkdtempSync, promises as fs } from "node:fs";
 import os from "node:os";
@@ -7,7 +8,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 
-import puppeteer from "puppeteer-core";
+import { launchEngine, missingEngine } from "./engines.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const sourceDir = path.resolve(here, "../..");
@@ -17,7 +18,7 @@ export const webDir = process.env.VROK_WEB_BUILD || path.join(sourceDir, "build-
 export const linuxBuild = process.env.VROK_BUILD || path.join(sourceDir, "build");
 export const renderTool = process.env.VROK_RENDER || path.join(linuxBuild, "vrok-render");
 export const showDir = process.env.VROK_RUN_DIR || path.join(linuxBuild, "run");
-export const chromiumPath = process.env.VROK_CHROMIUM || "/usr/bin/chromium";
+export const engine = process.env.VROK_ENGINE || "chromium";
 
 // Exit code that CTest counts as a skip.
 export const kSkipped = 77;
@@ -25,49 +26,21 @@ export const kSkipped = 77;
 // Why the browser tests cannot run here, or null.
 export function missingForBrowserTests() {
   if (!existsSync(path.join(webDir, "index.html"))) return `no web build in ${webDir} (make web builds it)`;
-  if (!existsSync(chromiumPath)) return `no Chromium at ${chromiumPath}`;
-  return null;
+  return missingEngine(engine);
 }
 
 export function temporaryFolder(prefix) {
   return mkdtempSync(path.join(os.tmpdir(), prefix));
 }
 
-export async function launch() {
-  return puppeteer.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    userDataDir: temporaryFolder("vrok-chromium-"),
-    args: [
-      "--headless=new",
-      "--no-sandbox",
-      "--use-angle=swiftshader",
-      "--enable-unsafe-swiftshader",
-      "--autoplay-policy=no-user-gesture-required",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-      "--no-first-run",
-      "--disable-quic",
-    ],
-  });
+// The engine of this run, with `env` added to its environment.
+export function launch(options) {
+  return launchEngine(engine, options);
 }
 
-// A page that records console errors and failed requests.
-export async function openPage(browser, url) {
-  const page = await browser.newPage();
-  const problems = [];
-  page.on("console", (message) => {
-    if (message.type() === "error") problems.push(`console error: ${message.text()}`);
-  });
-  page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
-  page.on("requestfailed", (request) => problems.push(`request failed: ${request.url()}`));
-  page.on("response", (response) => {
-    if (response.status() >= 400) problems.push(`HTTP ${response.status()}: ${response.url()}`);
-  });
-  page.problems = problems;
-  if (url) await page.goto(url);
-  return page;
+// A page of it (see engines.mjs for what a page offers).
+export function openPage(browser, url) {
+  return browser.newPage(url);
 }
 
 // The canvas's pixels as {width, height, rgba}.
@@ -154,6 +127,6 @@ export async function nativeMessage(args) {
 
 // Waits until document.body.dataset[key] is set; its value.
 export async function waitForDataset(page, key, timeout = 60000) {
-  await page.waitForFunction((k) => document.body.dataset[k] !== undefined, { timeout, polling: 50 }, key);
+  await page.waitFor((k) => document.body.dataset[k] !== undefined, key, timeout);
   return page.evaluate((k) => document.body.dataset[k], key);
 }

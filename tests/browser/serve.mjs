@@ -20,8 +20,11 @@ const kTypes = {
 };
 
 // Serves `root`; resolves to {url, close(), requests}, where `requests`
-// lists every request with its status.
-export async function serve(root, { port = 0, compress = false } = {}) {
+// lists every request with its status. For tests, `faults` maps a path to
+// what goes wrong with its next requests, one entry each: {status} answers
+// with that status, {closeAfter: N} closes the connection after N bytes of
+// the body, {stallAfter: N} sends N bytes and then nothing.
+export async function serve(root, { port = 0, compress = false, faults = {} } = {}) {
   const folder = await fs.realpath(root);
   const requests = [];
   const server = http.createServer(async (request, response) => {
@@ -44,10 +47,28 @@ export async function serve(root, { port = 0, compress = false } = {}) {
       response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
       return;
     }
+    const fault = (faults[url.pathname] || []).shift();
+    if (fault && fault.status) {
+      record.status = fault.status;
+      response.writeHead(fault.status, { "Content-Type": "text/plain" }).end("refused for a test\n");
+      return;
+    }
     const headers = {
       "Content-Type": kTypes[path.extname(file)] || "application/octet-stream",
       "Cache-Control": "no-cache",
     };
+    if (fault) {
+      const limit = fault.closeAfter ?? fault.stallAfter;
+      record.status = fault.closeAfter !== undefined ? "closed" : "stalled";
+      headers["Content-Length"] = info.size;
+      response.writeHead(200, headers);
+      const part = createReadStream(file, { start: 0, end: limit - 1 });
+      part.on("end", () => {
+        if (fault.closeAfter !== undefined) response.socket?.destroy();
+      });
+      part.pipe(response, { end: false });
+      return;
+    }
     const accepted = String(request.headers["accept-encoding"] || "");
     let body = createReadStream(file);
     if (compress && /\bbr\b/.test(accepted)) {
@@ -69,7 +90,11 @@ export async function serve(root, { port = 0, compress = false } = {}) {
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     requests,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    close: () =>
+      new Promise((resolve) => {
+        server.close(resolve);
+        server.closeAllConnections();
+      }),
   };
 }
 

@@ -169,3 +169,44 @@ TEST(TuneContent, PitchedInstrumentsAreInTune) {
 }
 
 }  // namespace
+
+// The mix levels scale the volume column of every cell that names an
+// instrument, the last instrument and full-volume cells included, up to 64;
+// cells without an instrument or without a set-volume byte stay as written.
+TEST(TuneContent, MixLevelsScaleEveryInstrumentsVolumesUpTo64) {
+    constexpr int kInstruments = 13;
+    xm::Module module;
+    module.channels = 2;
+    xm::Pattern& pattern = module.addPattern(kInstruments + 2);
+    for (int i = 1; i <= kInstruments; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(content::mixLevel(static_cast<std::uint8_t>(i)), 1.0) << "an unscaled level hides a slip here";
+        pattern.at(i - 1, 0, 2) = {48, static_cast<std::uint8_t>(i), 0x50, 0, 0};  // full volume
+        pattern.at(i - 1, 1, 2) = {48, static_cast<std::uint8_t>(i), 0x20, 0, 0};  // volume 16
+    }
+    const xm::Cell untouched[] = {
+        {48, 0, 0x40, 0, 0},   // no instrument
+        {48, 3, 0x00, 0, 0},   // no volume byte
+        {48, 3, 0x65, 0, 0},   // a volume slide, not a volume
+        {48, 14, 0x30, 0, 0},  // no such instrument: level 1
+    };
+    pattern.at(kInstruments, 0, 2) = untouched[0];
+    pattern.at(kInstruments, 1, 2) = untouched[1];
+    pattern.at(kInstruments + 1, 0, 2) = untouched[2];
+    pattern.at(kInstruments + 1, 1, 2) = untouched[3];
+
+    content::applyMixLevels(module);
+    for (int i = 1; i <= kInstruments; ++i) {
+        SCOPED_TRACE(i);
+        const double level = content::mixLevel(static_cast<std::uint8_t>(i));
+        EXPECT_EQ(pattern.at(i - 1, 0, 2).volume, 0x10 + std::min(64L, std::lround(64 * level)));
+        EXPECT_EQ(pattern.at(i - 1, 1, 2).volume, 0x10 + std::min(64L, std::lround(16 * level)));
+    }
+    EXPECT_EQ(pattern.at(kInstruments, 0, 2).volume, untouched[0].volume);
+    EXPECT_EQ(pattern.at(kInstruments, 1, 2).volume, untouched[1].volume);
+    EXPECT_EQ(pattern.at(kInstruments + 1, 0, 2).volume, untouched[2].volume);
+    EXPECT_EQ(pattern.at(kInstruments + 1, 1, 2).volume, untouched[3].volume);
+    // Some of the kit is turned down, and some up to the limit.
+    EXPECT_EQ(pattern.at(0, 0, 2).volume, 0x10 + 54) << "the kick at 0.85";
+    EXPECT_EQ(pattern.at(kInstruments - 1, 0, 2).volume, 0x50) << "the boom at 1.2, held at 64";
+}

@@ -3,6 +3,9 @@
 #include "DisplayFixture.h"
 
 #include "platform/GL.h"
+#include "tests/support/SpecialFiles.h"
+
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -212,6 +215,28 @@ TEST_F(WindowMessages, ScreenshotThatCannotBeWrittenLeavesNoTrace) {
     send(WM_KEYDOWN, VK_SPACE);
     EXPECT_EQ(screenshotCount, 0);
     EXPECT_TRUE(std::filesystem::is_empty(scratch));
+
+    // A FIFO that nobody reads, or a link, at the name: nothing waits and
+    // nothing is written through.
+    window->title = kTitle;
+    const std::string name = std::string(kTitle) + "00.raw";
+    const std::string other = "other.raw";
+    std::ofstream(other) << "kept";
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link");
+        ASSERT_TRUE(fifo ? specialfiles::makeFifo(name) : symlink(other.c_str(), name.c_str()) == 0);
+        {
+            const specialfiles::HangGuard guard(10, "a screenshot over a FIFO");
+            send(WM_KEYDOWN, VK_SPACE);
+            send(WM_KEYUP, VK_SPACE);
+        }
+        EXPECT_EQ(screenshotCount, 0);
+        EXPECT_EQ(std::filesystem::symlink_status(name).type(),
+                  fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::symlink);
+        std::filesystem::remove(name);
+    }
+    EXPECT_EQ(readFile(other.c_str()), (std::vector<unsigned char>{'k', 'e', 'p', 't'}));
+    std::filesystem::remove(other);
 
     window->title = kTitle;
     window->width = 0;

@@ -7,6 +7,7 @@
 #include "display/DemoWindow.h"
 #include "platform/headless/Headless.h"
 #include "tests/support/FakeSound.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TestArchive.h"
 #include "tools/rar/RarWriter.h"
 
@@ -72,24 +73,6 @@ LogReadings readingsOf(const std::string& line) {
 // A wall clock that moves on by one second at each reading.
 std::uint64_t wallReadings = 0;
 std::uint64_t secondPerReading() { return 1000 * wallReadings++; }
-
-// A show whose clock stands still never ends: instead of hanging the test
-// run, end this process with a message once `seconds` have passed.
-class HangGuard {
-public:
-    explicit HangGuard(unsigned seconds) {
-        std::signal(SIGALRM, [](int) {
-            static const char message[] = "driver test: the show never reached its end, its clock stood still\n";
-            [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
-            _exit(1);
-        });
-        alarm(seconds);
-    }
-    ~HangGuard() {
-        alarm(0);
-        std::signal(SIGALRM, SIG_DFL);
-    }
-};
 
 bool called(const std::string& call) {
     for (const auto& c : fakesound::calls())
@@ -300,7 +283,7 @@ TEST_F(Driver, ATuneThatWillNotStartLeavesTheShowRunningSilentlyToItsEnd) {
     wallReadings = 0;
     setWallClock(secondPerReading);
     {
-        const HangGuard guard(120);
+        const specialfiles::HangGuard guard(120, "a show whose clock stands still");
         EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
     }
     setWallClock(nullptr);
@@ -325,13 +308,49 @@ TEST_F(Driver, ASecondRunReplacesTheOldLog) {
     EXPECT_EQ(readFile(dir / "log.txt"), "122000 = 122.000006 secondes");
 }
 
-TEST_F(Driver, LogCannotBeCreatedTheShowStillRuns) {
+// Where log.txt cannot be written as the show's own file, the show still
+// runs and writes no line: nothing at the name waits for a reader, and a
+// link there is never written through.
+TEST_F(Driver, ALogThatCannotBeWrittenLeavesTheShowRunningAndWhatStandsThere) {
     ASSERT_TRUE(fs::exists(dir / "ridazu.rar"));
-    fs::create_directory(dir / "log.txt");  // fopen of a folder fails, even for root
-    fakesound::settings().time = 122000;
-    EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
-    EXPECT_TRUE(fs::is_directory(dir / "log.txt"));
-    EXPECT_TRUE(called("FMUSIC_PlaySong(module)"));
+    const fs::path elsewhere = dir / "elsewhere.txt";
+    const struct {
+        const char* what;
+        bool (*make)(const fs::path& log, const fs::path& elsewhere);
+        bool (*stands)(const fs::path& log);
+    } cases[] = {
+        // fopen of a folder fails, even for root.
+        {"a folder", [](const fs::path& log, const fs::path&) { return fs::create_directory(log); },
+         [](const fs::path& log) { return fs::is_directory(log); }},
+        {"a FIFO without a reader",
+         [](const fs::path& log, const fs::path&) { return specialfiles::makeFifo(log.string()); },
+         [](const fs::path& log) { return fs::is_fifo(log); }},
+        {"a link to another file",
+         [](const fs::path& log, const fs::path& other) {
+             std::ofstream(other) << "not the show's";
+             fs::create_symlink(other, log);
+             return fs::is_symlink(log);
+         },
+         [](const fs::path& log) { return fs::is_symlink(log); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless::reset();
+        fakesound::reset();
+        fakesound::settings().time = 122000;
+        fs::remove_all(dir / "log.txt");
+        ASSERT_TRUE(c.make(dir / "log.txt", elsewhere));
+        {
+            const specialfiles::HangGuard guard(10, "the show with a special log.txt");
+            EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+        }
+        EXPECT_TRUE(c.stands(dir / "log.txt"));
+        EXPECT_TRUE(called("FMUSIC_PlaySong(module)"));
+        if (fs::exists(elsewhere)) {
+            EXPECT_EQ(readFile(elsewhere), "not the show's");
+        }
+        fs::remove_all(dir / "log.txt");
+    }
 }
 
 TEST_F(Driver, EscapeEndsTheLoopAfterThePassThatSawIt) {

@@ -29,7 +29,9 @@ extern char** environ;
 
 namespace {
 
-constexpr auto kPatience = std::chrono::seconds(60);
+// Every run here ends at start-up, or is ended by its test after a few
+// seconds: one still going after this hangs on a special file, and is killed.
+constexpr auto kPatience = std::chrono::seconds(15);
 
 struct ShowRun {
     bool ended = false;   // within kPatience
@@ -132,7 +134,7 @@ protected:
 };
 
 void expectEndedAtStartUpWith(const ShowRun& run, const std::string& line) {
-    ASSERT_TRUE(run.ended) << "the show hung";
+    ASSERT_TRUE(run.ended) << "the show hung: killed after " << kPatience.count() << " s";
     ASSERT_TRUE(run.exited) << "the show died by a signal";
     EXPECT_EQ(run.code, 0);
     ASSERT_EQ(run.errorLines.size(), 1u) << "one clear line expected";

@@ -5,6 +5,7 @@
 // behind on a failure or a signal. Every case runs twice: with files that
 // have no name until complete, and with named temporaries.
 #include "tests/files/SpecialFiles.h"
+#include "tests/support/SpecialFiles.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/files/SafeFiles.h"
 
@@ -15,6 +16,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 
@@ -126,6 +128,7 @@ TEST_P(Writers, FilesFoldersSocketsAndLinksAtTheName) {
          },
          writtenThrough, replaced, ""},
     };
+    const specialfiles::HangGuard guard(10, "a write over a FIFO");
     for (const Writer& writer : kWriters) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(writer.what) + " over " + c.what);
@@ -168,13 +171,17 @@ TEST_P(Writers, DevicesAreWrittenIntoOrRefusedNeverReplaced) {
     const struct {
         const char* what;
         mode_t type;  // S_IFCHR, S_IFBLK or S_IFIFO
+        bool reader;  // a FIFO's reader is there first
         bool written;
         const char* reason;
     } cases[] = {
-        {"a character device", S_IFCHR, true, ""},
-        {"a FIFO with a reader", S_IFIFO, true, ""},
-        {"a block device", S_IFBLK, false, "block device"},
+        {"a character device", S_IFCHR, false, true, ""},
+        {"a FIFO with a reader", S_IFIFO, true, true, ""},
+        // Refused at once, never waited for.
+        {"a FIFO without a reader", S_IFIFO, false, false, "no reader"},
+        {"a block device", S_IFBLK, false, false, "block device"},
     };
+    const specialfiles::HangGuard guard(10, "a write over a FIFO or a device");
     for (const Writer& writer : kWriters) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(writer.what) + " over " + c.what);
@@ -182,7 +189,7 @@ TEST_P(Writers, DevicesAreWrittenIntoOrRefusedNeverReplaced) {
             // A loop device's numbers: the node is made, never opened.
             const dev_t device = c.type == S_IFBLK ? makedev(7, 200) : nullDevice();
             ASSERT_EQ(mknod((folder / "out").c_str(), c.type | 0644, c.type == S_IFIFO ? 0 : device), 0);
-            FifoReader reader(c.type == S_IFIFO ? folder / "out" : folder / "no-fifo");
+            FifoReader reader(c.reader ? folder / "out" : folder / "no-fifo");
             std::string error;
             EXPECT_EQ(writer.write(folder.path(), "out", error), c.written) << error;
             const std::string read = reader.stop();
@@ -193,7 +200,7 @@ TEST_P(Writers, DevicesAreWrittenIntoOrRefusedNeverReplaced) {
                 EXPECT_EQ(after.st_rdev, device);
             }
             if (c.type == S_IFIFO) {
-                EXPECT_EQ(read, kData);
+                EXPECT_EQ(read, c.written ? kData : "");
             }
             if (!c.written) {
                 EXPECT_NE(error.find(c.reason), std::string::npos) << error;
@@ -326,6 +333,95 @@ TEST_P(Writers, ASignalWhileWritingLeavesNothing) {
     EXPECT_EQ(handled.signal, 0) << "the program's own handler was replaced";
     EXPECT_EQ(handled.exitCode, 7);
     EXPECT_TRUE(folder.names().empty());
+}
+
+// A writer that started and paused with its named temporary on disk; killed
+// with SIGKILL it leaves that temporary, which nothing could remove then.
+pid_t pausedWriter(const fs::path& path) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ready[0]);
+        AtomicFile file;
+        std::string error;
+        if (!file.open(path.string(), error) || !writeAll(file.fd(), "part", 4)) _exit(3);
+        (void)!write(ready[1], "r", 1);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    const bool started = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    return started ? pid : -1;
+}
+
+// Kills the writers it was given and waits for them, at the latest when it
+// goes: a failed assertion leaves no process behind.
+class KilledWriters {
+public:
+    KilledWriters() = default;
+    KilledWriters(const KilledWriters&) = delete;
+    KilledWriters& operator=(const KilledWriters&) = delete;
+    ~KilledWriters() {
+        for (const pid_t pid : pids_) ::kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    }
+    pid_t add(pid_t pid) {
+        if (pid > 0) pids_.push_back(pid);
+        return pid;
+    }
+    void kill(pid_t pid) {
+        ::kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pids_.erase(std::remove(pids_.begin(), pids_.end(), pid), pids_.end());
+    }
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+// Without O_TMPFILE a run ended by SIGKILL leaves its temporary: the next
+// write of that name removes it, and only it. Another run's temporary in use,
+// and names that are not temporaries of that name, stay.
+TEST(NamedTemporaries, AKilledRunsTemporaryGoesWithTheNextWriteOfItsName) {
+    AtomicFile::preferNamedTemporaries(true);
+    const Folder folder;
+    writeText(folder / ".out.bin.notours", "kept");
+    writeText(folder / ".other.bin.ABC123", "kept");
+    const std::set<std::string> others = folder.names();
+    const auto temporaries = [&] {
+        std::set<std::string> names = folder.names();
+        for (const std::string& other : others) names.erase(other);
+        return names;
+    };
+
+    KilledWriters writers;
+    const pid_t killed = writers.add(pausedWriter(folder / "out.bin"));
+    ASSERT_GT(killed, 0);
+    writers.kill(killed);
+    const std::set<std::string> stale = temporaries();
+    ASSERT_EQ(stale.size(), 1u) << "SIGKILL leaves the temporary";
+
+    // A second run, still writing, removes the stale one but not its own.
+    const pid_t running = writers.add(pausedWriter(folder / "out.bin"));
+    ASSERT_GT(running, 0);
+    std::set<std::string> inUse = temporaries();
+    ASSERT_EQ(inUse.size(), 1u);
+    EXPECT_NE(*inUse.begin(), *stale.begin()) << "the stale temporary is still there";
+
+    // A third writes while the second still runs: the second's file stays.
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically((folder / "out.bin").string(), kData.data(), kData.size(), &error)) << error;
+    std::set<std::string> after = temporaries();
+    after.erase("out.bin");
+    EXPECT_EQ(after, inUse) << "a temporary in use was taken for stale";
+
+    writers.kill(running);
+    ASSERT_TRUE(writeFileAtomically((folder / "out.bin").string(), kData.data(), kData.size(), &error)) << error;
+    EXPECT_EQ(temporaries(), (std::set<std::string>{"out.bin"}));
+    EXPECT_EQ(readAll(folder / ".out.bin.notours"), "kept");
+    EXPECT_EQ(readAll(folder / ".other.bin.ABC123"), "kept");
+    AtomicFile::preferNamedTemporaries(false);
 }
 
 // A full disk, made with a small file system of the test's own in a mount

@@ -5,6 +5,7 @@
 // 0666 less the umask, a full disk is said in so many words, and an output
 // that is one of the inputs is refused.
 #include "tests/files/SpecialFiles.h"
+#include "tests/support/ShellRun.h"
 #include "tests/support/TestArchive.h"
 #include "tools/xm/TestTune.h"
 
@@ -107,14 +108,15 @@ protected:
         writeText(in / "filler", filler);
     }
 
-    // Runs `command` through the shell, its stdout to a log, its stderr read back.
+    // Runs `command` through the shell, its stdout to a log, its stderr read
+    // back. Every command here writes a small file: one still running after
+    // a few seconds waits on a FIFO or a device, and is ended as a hang.
     Outcome run(const std::string& command) const {
         const fs::path errors = inputs / "logs" / "stderr.txt";
         const std::string line = "( " + command + " ) > " + quoted(inputs / "logs" / "stdout.txt") + " 2> " +
                                  quoted(errors);
-        const int raw = std::system(line.c_str());
         Outcome result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.status = shellrun::run(line, 10);
         std::ifstream file(errors);
         for (std::string text; std::getline(file, text);) result.errorLines.push_back(text);
         return result;
@@ -258,6 +260,10 @@ TEST_F(WriterCommands, AFullDiskIsSaidAndLeavesNothing) {
 TEST_F(WriterCommands, AnOutputThatIsAnInputIsRefused) {
     const fs::path in = inputs.path();
     fs::create_hard_link(in / "input.txt", in / "hard.txt");
+    // An archive holding a member of its own name.
+    ASSERT_EQ(run(std::string(VROK_RAR) + " " + quoted(in / "self.rar") + " -n self.rar " + quoted(in / "input.txt"))
+                  .status,
+              0);
     const struct {
         const char* program;
         std::string command;
@@ -277,6 +283,9 @@ TEST_F(WriterCommands, AnOutputThatIsAnInputIsRefused) {
          in / "image.raw", (in / "image.raw").string()},
         {"vrok-assets", std::string(VROK_ASSETS) + " png2raw " + quoted(in / "image.png") + " " + quoted(in / "image.png"),
          in / "image.png", (in / "image.png").string()},
+        {"vrok-assets",
+         std::string(VROK_ASSETS) + " extract " + quoted(in / "self.rar") + " self.rar --force -o " + quoted(in),
+         in / "self.rar", in.string() + "/self.rar"},
         {"vrok-tune-render",
          std::string(VROK_TUNE_RENDER) + " " + quoted(in / "show" / "zavora.xm") + " " +
              quoted(in / "show" / "zavora.xm"),

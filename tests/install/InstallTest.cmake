@@ -1,8 +1,9 @@
-# Installs the build as its two packages do, component by component: vrok
-# (the show and its data) into a fresh prefix, and then vrok-tools beside
-# it. The show's part must hold its files and none of the tools', and its
-# program must need no library of the video encoder, however indirectly;
-# the two parts together must be the whole installation. The installed
+# Installs the build as its three packages do, component by component: vrok
+# (the show) and vrok-data (its tune and archive) into a fresh prefix, and
+# then vrok-tools beside them. Each part must hold its files and none of
+# the others', the show's program must need no library of the video
+# encoder, however indirectly, and the three parts together must be the
+# whole installation. The installed
 # vrok-render, run from a folder that holds no show files, must find the
 # installed data and draw the same frame as the build's own renderer in
 # build/run.
@@ -32,14 +33,22 @@ function(expect_files prefix present absent)
   endforeach()
 endfunction()
 
-set(show_files bin/vrok share/vrok/ridazu.rar share/vrok/zavora.xm share/applications/vrok.desktop
-               share/icons/hicolor/256x256/apps/vrok.png share/man/man1/vrok.1)
+set(show_files bin/vrok share/applications/vrok.desktop share/metainfo/org.vrok_demosystem.vrok.metainfo.xml
+               share/icons/hicolor/48x48/apps/vrok.png share/icons/hicolor/64x64/apps/vrok.png
+               share/icons/hicolor/128x128/apps/vrok.png share/icons/hicolor/256x256/apps/vrok.png
+               share/icons/hicolor/scalable/apps/vrok.svg share/man/man1/vrok.1)
+set(data_files share/vrok/ridazu.rar share/vrok/zavora.xm)
 set(tool_files bin/vrok-render bin/vrok-view bin/vrok-assets bin/vrok-rar share/man/man1/vrok-render.1
                share/man/man1/vrok-view.1 share/man/man1/vrok-assets.1 share/man/man1/vrok-rar.1)
 
+set(other_files ${data_files} ${tool_files})
 set(prefix "${WORK}/prefix")
 install_into("${prefix}" --component vrok)
-expect_files("${prefix}" show_files tool_files)
+expect_files("${prefix}" show_files other_files)
+set(other_files ${show_files} ${tool_files})
+install_into("${WORK}/data" --component vrok-data)
+expect_files("${WORK}/data" data_files other_files)
+install_into("${prefix}" --component vrok-data)
 
 # Every shared library the show loads, the libraries' own needs included.
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM linux+elf)
@@ -55,8 +64,9 @@ foreach(library ${loaded})
   endif()
 endforeach()
 
+set(other_files ${show_files} ${data_files})
 install_into("${WORK}/tools" --component vrok-tools)
-expect_files("${WORK}/tools" tool_files show_files)
+expect_files("${WORK}/tools" tool_files other_files)
 install_into("${prefix}" --component vrok-tools)
 install_into("${WORK}/whole")
 file(GLOB_RECURSE parts RELATIVE "${prefix}" "${prefix}/*")
@@ -64,7 +74,7 @@ file(GLOB_RECURSE whole RELATIVE "${WORK}/whole" "${WORK}/whole/*")
 list(SORT parts)
 list(SORT whole)
 if(NOT parts STREQUAL whole)
-  message(FATAL_ERROR "the two parts install ${parts}, the whole installation ${whole}")
+  message(FATAL_ERROR "the three parts install ${parts}, the whole installation ${whole}")
 endif()
 
 set(frame --time 45000 --size 160x120)

@@ -47,7 +47,7 @@ TEST_F(ClockSoundTest, RefusesWhatIsNoTuneAtOnce) {
         const std::string path = tempPath("not-a-tune");
         std::filesystem::remove_all(path);
         ASSERT_TRUE(file.make(path));
-        specialfiles::HangGuard guard(30);
+        specialfiles::HangGuard guard(5, "reading a special file");
         EXPECT_FALSE(MusicPlayer(path.c_str(), 1).ok);
         std::filesystem::remove_all(path);
     }
@@ -57,7 +57,7 @@ TEST_F(ClockSoundTest, RefusesADeviceAtOnce) {
     const std::string path = tempPath("zero");
     std::filesystem::remove_all(path);
     if (!specialfiles::makeZeroDevice(path)) GTEST_SKIP() << "this process may not make a device";
-    specialfiles::HangGuard guard(30);
+    specialfiles::HangGuard guard(5, "reading a special file");
     for (const int mode : {1, 0}) EXPECT_FALSE(MusicPlayer(path.c_str(), mode).ok) << mode;
     std::filesystem::remove_all(path);
 }

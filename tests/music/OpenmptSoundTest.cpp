@@ -97,7 +97,7 @@ TEST(OpenmptSound, RefusesWhatIsNoTuneAtOnce) {
         const std::string path = tempPath("not-a-tune");
         std::filesystem::remove_all(path);
         ASSERT_TRUE(file.make(path));
-        specialfiles::HangGuard guard(30);
+        specialfiles::HangGuard guard(5, "reading a special file");
         EXPECT_EQ(FMUSIC_LoadSong(path.c_str()), nullptr);
         EXPECT_EQ(FSOUND_Stream_OpenMpeg(path.c_str(), 0x2000), nullptr);
         std::filesystem::remove_all(path);
@@ -108,7 +108,7 @@ TEST(OpenmptSound, RefusesADeviceAtOnce) {
     const std::string path = tempPath("zero");
     std::filesystem::remove_all(path);
     if (!specialfiles::makeZeroDevice(path)) GTEST_SKIP() << "this process may not make a device";
-    specialfiles::HangGuard guard(30);
+    specialfiles::HangGuard guard(5, "reading a special file");
     EXPECT_EQ(FMUSIC_LoadSong(path.c_str()), nullptr);
     EXPECT_EQ(FSOUND_Stream_OpenMpeg(path.c_str(), 0x2000), nullptr);
     std::filesystem::remove_all(path);

@@ -3,7 +3,7 @@
 // vrok-render (stills, --null, --video, --frames) and vrok-view end at once
 // with the same line, in the show's words, naming the file and where it was
 // looked for or why it was refused, and leave no file behind. Nothing here
-// may hang: each run is ended by a timeout that fails the test.
+// may hang: a run still going after a few seconds is ended and fails the test.
 #include "assets/RarFormat.h"
 #include "platform/DataFile.h"
 #include "tests/render/ToolRun.h"
@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A run that outlives this is a hang: `timeout` kills it and the status
-// shows it (137).
-constexpr const char* kPatience = "timeout -s KILL 60 ";
+// Each run ends at start-up, in well under a second: one still running
+// after this waits on a special file, and is ended as a hang.
+constexpr unsigned kPatience = 10;
 
 std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
@@ -152,9 +152,10 @@ protected:
         for (const std::string& mode : modes) {
             SCOPED_TRACE(mode);
             const Outcome outcome = runTool(
-                std::string(kPatience) + quoted(VROK_RENDER) + " --dir " + quoted(show) + " --size 64x48 " + mode,
-                dir / "stderr.txt");
-            EXPECT_EQ(outcome.status, 1) << "137: it hung";
+                quoted(VROK_RENDER) + " --dir " + quoted(show) + " --size 64x48 " + mode, dir / "stderr.txt",
+                kPatience);
+            ASSERT_NE(outcome.status, shellrun::kHungStatus);
+            EXPECT_EQ(outcome.status, 1);
             ASSERT_EQ(outcome.errorLines.size(), 1u);
             EXPECT_EQ(outcome.errorLines[0], expected(spoil, "vrok-render"));
             EXPECT_EQ(filesBelow(out), 0) << "a file or a temporary file was left";
@@ -197,9 +198,10 @@ TEST_F(DataFiles, TheViewerSaysItInTheSameWords) {
         const std::string command =
             "cd " + quoted(show) +
             " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=" + c.audio + " " +
-            kPatience + quoted(VROK_VIEW);
-        const Outcome outcome = runTool(command, dir / "stderr.txt");
-        EXPECT_EQ(outcome.status, 1) << "137: it hung";
+            quoted(VROK_VIEW);
+        const Outcome outcome = runTool(command, dir / "stderr.txt", kPatience);
+        ASSERT_NE(outcome.status, shellrun::kHungStatus);
+        EXPECT_EQ(outcome.status, 1);
         ASSERT_EQ(outcome.errorLines.size(), 1u);
         const Spoil said = {spoil.what, spoil.make, c.line != nullptr ? c.line : spoil.line};
         EXPECT_EQ(outcome.errorLines[0], expected(said, "vrok-view"));

@@ -133,4 +133,100 @@ TEST_F(RenderTool, FailuresAreOneLineAndNonZero) {
     }
 }
 
+// No output replaces a file the show reads: the archive and the tune where
+// the show finds them, or the archive given by --archive, whatever path
+// names them. Each is refused with one line, and the input stays as it was.
+TEST_F(RenderTool, NoOutputReplacesAnInput) {
+    const fs::path show = dir / "show";
+    fs::copy_file(show / "ridazu.rar", dir / "my.rar");
+    fs::create_directories(dir / "frames");
+    fs::copy_file(show / "ridazu.rar", dir / "frames" / "000001.png");
+    const struct {
+        const char* arguments;  // run in `show`; DIR stands for dir
+        const char* input;      // below DIR
+    } cases[] = {
+        {"--time 1000 --out ridazu.rar", "show/ridazu.rar"},
+        {"--time 1000 --out zavora.xm", "show/zavora.xm"},
+        {"--time 1000 --out ./../show/zavora.xm", "show/zavora.xm"},
+        {"--time 1000 --time 2000 --out . --renderer-file ridazu.rar", "show/ridazu.rar"},
+        {"--video ridazu.rar --to 100", "show/ridazu.rar"},
+        {"--video zavora.xm --to 100", "show/zavora.xm"},
+        {"--archive DIR/my.rar --time 1000 --out DIR/my.rar", "my.rar"},
+        {"--archive DIR/my.rar --video DIR/my.rar --to 100", "my.rar"},
+        {"--archive DIR/frames/000001.png --frames DIR/frames --force --to 100", "frames/000001.png"},
+        {"--dir DIR/show --time 1000 --out DIR/show/ridazu.rar", "show/ridazu.rar"},
+    };
+    for (const auto& c : cases) {
+        std::string arguments = c.arguments;
+        for (std::size_t at; (at = arguments.find("DIR")) != std::string::npos;)
+            arguments.replace(at, 3, dir.string());
+        SCOPED_TRACE(arguments);
+        const fs::path input = dir / c.input;
+        const std::string before = slurp(input);
+        const Outcome outcome = runTool("cd \"" + show.string() + "\" && \"" + VROK_RENDER + "\" --size 32x24 " +
+                                            arguments,
+                                        dir / "stderr.txt");
+        EXPECT_EQ(outcome.status, 1);
+        ASSERT_EQ(outcome.errorLines.size(), 1u);
+        EXPECT_EQ(outcome.errorLines[0].find("vrok-render: cannot write "), 0u) << outcome.errorLines[0];
+        EXPECT_NE(outcome.errorLines[0].find(": it is the input "), std::string::npos) << outcome.errorLines[0];
+        EXPECT_EQ(slurp(input), before) << "the input was changed";
+    }
+}
+
+// Output paths are taken from where the command runs, --dir or not: the
+// default still too.
+TEST_F(RenderTool, TheDefaultStillGoesWhereTheCommandRuns) {
+    fs::create_directories(dir / "here");
+    const Outcome outcome = runTool("cd \"" + (dir / "here").string() + "\" && \"" + VROK_RENDER + "\" " +
+                                        showDir() + " --time 1000 --size 32x24",
+                                    dir / "stderr.txt");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(fs::exists(dir / "here" / "frame.png"));
+    EXPECT_FALSE(fs::exists(dir / "show" / "frame.png"));
+}
+
+// A run that fails removes the folders it made and left empty; a folder
+// that stood before, or that holds what it wrote, stays.
+TEST_F(RenderTool, ARefusedRunRemovesTheEmptyFoldersItMade) {
+    fs::create_directories(dir / "out");
+    const std::string out = (dir / "out").string();
+    const struct {
+        const char* what;
+        std::string command;
+    } cases[] = {
+        {"a size beyond the GL, frames",
+         "\"" + std::string(VROK_RENDER) + "\" " + showDir() + " --frames \"" + out +
+             "/new/deeper\" --to 100 --size 8192x8192 --supersample 4"},
+        {"a size beyond the GL, stills",
+         "\"" + std::string(VROK_RENDER) + "\" " + showDir() + " --time 1 --time 2 --out \"" + out +
+             "/new\" --size 8192x8192 --supersample 4"},
+        {"an output that is an input",
+         "\"" + std::string(VROK_RENDER) + "\" " + showDir() + " --frames \"" + out +
+             "/new\" --to 100 --archive \"" + out + "/new/000000.png\""},
+        // A file size limit stands in for a full disk, as the export's tests
+        // do: the first frame of the real show does not fit.
+        {"a full disk", "ulimit -f 64; \"" + std::string(VROK_RENDER) + "\" --dir \"" + VROK_RUN_DIR +
+                            "\" --frames \"" + out + "/new\" --from 45000 --to 45100 --size 640x480"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome outcome = runTool("sh -c '" + c.command + "'", dir / "stderr.txt");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.errorLines.size(), 1u);
+        EXPECT_TRUE(fs::is_directory(dir / "out"));
+        EXPECT_TRUE(fs::is_empty(dir / "out")) << "a folder made for the run was left";
+    }
+}
+
+TEST_F(RenderTool, TheSummaryCountsFramesInWords) {
+    for (const auto& [to, line] : {std::pair<const char*, const char*>{"33", "vrok-render: 1 frame in "},
+                                   {"66", "vrok-render: 2 frames in "}}) {
+        const Outcome outcome = render(showDir() + " --null --size 32x24 --to " + to);
+        EXPECT_EQ(outcome.status, 0);
+        ASSERT_EQ(outcome.errorLines.size(), 1u);
+        EXPECT_EQ(outcome.errorLines[0].find(line), 0u) << outcome.errorLines[0];
+    }
+}
+
 }  // namespace

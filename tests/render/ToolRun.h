@@ -2,6 +2,8 @@
 // it wrote to stderr.
 #pragma once
 
+#include "tests/support/ShellRun.h"
+
 #include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
@@ -29,11 +31,11 @@ inline std::string slurp(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-// Runs `command` through the shell with stderr into `errors`.
-inline Outcome runTool(const std::string& command, const std::filesystem::path& errors) {
-    const int raw = std::system((command + " 2> \"" + errors.string() + "\"").c_str());
+// Runs `command` through the shell with stderr into `errors`; a run still
+// going after `seconds` is a hang (see ShellRun.h).
+inline Outcome runTool(const std::string& command, const std::filesystem::path& errors, unsigned seconds = 300) {
     Outcome outcome;
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.status = shellrun::run(command + " 2> \"" + errors.string() + "\"", seconds);
     outcome.errorLines = fileLines(errors);
     return outcome;
 }

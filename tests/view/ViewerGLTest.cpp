@@ -2,59 +2,29 @@
 // a frame shown paused equals vrok-render's at the same music time, keys
 // posted to the window move the picture as the viewer's keys say, and the
 // overlay leaves every piece of GL state as it found it.
-#include "app/Demo.h"
-#include "assets/Archive.h"
+#include "ViewerFixture.h"
+
 #include "assets/AssetLoad.h"
-#include "assets/ShowMembers.h"
+#include "assets/Multitexture.h"
 #include "display/DemoWindow.h"
 #include "platform/GL.h"
-#include "assets/Multitexture.h"
-#include "tools/render/Png.h"
-#include "tools/rar/RarWriter.h"
-#include "tools/render/ShowRenderer.h"
 #include "tools/view/Overlay.h"
 #include "tools/view/Viewer.h"
+#include "tools/view/ViewerTimeline.h"
+#include "tests/support/SpecialFiles.h"
 
-#include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <algorithm>
+
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
-#include <vector>
 
-namespace fs = std::filesystem;
+using namespace viewertest;
 
 namespace {
 
-constexpr int kWidth = 200, kHeight = 150;
-
-ShowRenderer* show = nullptr;
-
-class ShowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_EQ(chdir(VROK_RUN_DIR), 0) << "the show's content is built into " << VROK_RUN_DIR;
-        show = new ShowRenderer;
-        std::string error;
-        ASSERT_TRUE(show->start(kWidth, kHeight, error)) << error;
-    }
-};
-
 const ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new ShowEnvironment);
-
-// A still from vrok-render at the same size, from the same content.
-Image rendered(std::uint32_t t) {
-    const fs::path out = fs::path(::testing::TempDir()) / ("viewer-still-" + std::to_string(getpid()) + ".png");
-    const std::string command = std::string("\"") + VROK_RENDER + "\" --time " + std::to_string(t) + " --size " +
-                                std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --out \"" + out.string() + "\"";
-    Image image;
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    EXPECT_TRUE(readPng(out.string(), image));
-    fs::remove(out);
-    return image;
-}
 
 // What the next pass will find: every piece of state the show relies on or sets.
 std::vector<double> glState() {
@@ -104,12 +74,6 @@ std::vector<double> glState() {
     return state;
 }
 
-Image readFrame() {
-    std::vector<std::uint8_t> bgra(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    show->readBgra(bgra.data());
-    return bgraToRgb(bgra.data(), kWidth, kHeight);
-}
-
 TEST(Viewer, APausedFrameIsTheRenderersStillEvenAfterJumpsBack) {
     // Forward, then back into the two scenes that clear only depth.
     Viewer viewer(show->demo(), 100000, true, false);
@@ -124,26 +88,57 @@ TEST(Viewer, APausedFrameIsTheRenderersStillEvenAfterJumpsBack) {
     }
 }
 
+// Keys posted to the window as it gets them, with Shift held around them
+// when `shift`; two frames: one dispatches, the next acts.
+void press(Viewer& viewer, const std::vector<WPARAM>& keys, bool shift = false) {
+    const HWND window = show->demo().window->hwnd;
+    if (shift) PostMessageA(window, WM_KEYDOWN, VK_SHIFT, 0);
+    for (const WPARAM key : keys) PostMessageA(window, WM_KEYDOWN, key, 0);
+    if (shift) PostMessageA(window, WM_KEYUP, VK_SHIFT, 0);
+    viewer.frame();
+    viewer.frame();
+}
+
+constexpr WPARAM kColon = 0xBA, kPoint = 0xBE, kComma = 0xBC;
+
 TEST(Viewer, KeysPostedToTheWindowMoveThePicture) {
     Viewer viewer(show->demo(), 52000, true, false);
     viewer.listenTo(show->demo().window->hwnd);
     const HWND window = show->demo().window->hwnd;
     const struct {
         std::vector<WPARAM> keys;
+        bool shift;
         std::uint32_t expected;
     } steps[] = {
-        {{VK_NEXT}, 63683},           {{VK_PRIOR}, 51350},    {{VK_PRIOR}, 30183},
-        {{VK_RIGHT}, 31183},          {{VK_LEFT, VK_LEFT}, 29183}, {{0xBE, 0xBE, 0xBE}, 29233},
-        {{0xBC}, 29216},              {{VK_HOME}, 0},         {{VK_LEFT}, 0},
-        {{VK_SHIFT, VK_RIGHT}, 10000}, {{VK_END}, 121999},   {{VK_HOME, VK_NEXT}, 7683},
+        {{VK_NEXT}, false, 63683},           {{VK_PRIOR}, false, 51350},    {{VK_PRIOR}, false, 30183},
+        {{VK_RIGHT}, false, 31183},          {{VK_LEFT, VK_LEFT}, false, 29183}, {{kPoint, kPoint, kPoint}, false, 29233},
+        {{kComma}, false, 29216},            {{VK_HOME}, false, 0},         {{VK_LEFT}, false, 0},
+        {{VK_RIGHT}, true, 10000},           {{VK_END}, false, 121999},     {{VK_HOME, VK_NEXT}, false, 7683},
+        // The cut itself, the rows and patterns around the candy's cut
+        // (order 10 starts at 62999.73 ms, its row 1 at 63124.63, order
+        // 9's last row at 62873.74 and its first at 58000.54).
+        {{VK_NEXT, VK_NEXT, VK_NEXT}, true, 63000}, {{VK_PRIOR}, true, 50000}, {{VK_NEXT}, true, 63000},
+        {{VK_DOWN}, false, 63125},           {{VK_UP}, false, 63000},       {{VK_UP}, false, 62874},
+        {{VK_DOWN}, true, 63000},            {{VK_UP}, true, 58001},        {{VK_UP}, false, 57875},
+        // Flash peaks: the candy's cut, then the night's own flash.
+        {{'F'}, false, 63000},               {{'F'}, true, 50000},          {{'F', 'F'}, true, 30000},
+        {{'F'}, false, 40000},
+        // A scene's first frame.
+        {{'5'}, false, 63000},               {{'7'}, false, 115000},        {{'1'}, false, 0},
+        // Typed: a time, a place in the tune, ms; a place the tune does not
+        // have, and Escape, go nowhere.
+        {{'G', '1', kColon, '0', '3', kPoint, '5', VK_RETURN}, false, 63500},
+        {{'G', '1', '0', kColon, '1', VK_RETURN}, false, 63125},
+        {{'G', '3', '0', '0', '0', '0', VK_RETURN}, false, 30000},
+        {{'G', '9', '9', kColon, '0', VK_RETURN}, false, 30000},
+        {{'G', '1', '2', VK_ESCAPE, VK_RIGHT}, false, 31000},
     };
     for (const auto& s : steps) {
-        for (const WPARAM key : s.keys) PostMessageA(window, WM_KEYDOWN, key, 0);
-        viewer.frame();  // dispatches the keys
-        viewer.frame();  // acts on them
-        EXPECT_EQ(viewer.time(), s.expected);
+        press(viewer, s.keys, s.shift);
+        EXPECT_EQ(viewer.time(), s.expected) << "after key " << s.keys.front() << (s.shift ? " with Shift" : "");
     }
-    PostMessageA(window, WM_KEYUP, VK_SHIFT, 0);
+    EXPECT_EQ(show->demo().window->quit, 0) << "Escape closed the prompt and did not quit";
+    EXPECT_EQ(viewer.place().order, 4) << "at 31000: the night's first order";
     PostMessageA(window, WM_KEYDOWN, VK_TAB, 0);
     PostMessageA(window, WM_KEYDOWN, 0xDB, 0);  // [
     viewer.frame();
@@ -169,6 +164,91 @@ TEST(Viewer, KeysPostedToTheWindowMoveThePicture) {
     viewer.frame();
     EXPECT_FALSE(viewer.paused()) << "Space resumes";
     viewer.setPaused(true);
+}
+
+// P never waits: a FIFO that nothing reads at the picture's name is
+// refused in a note, and the viewer takes the next key.
+TEST(Viewer, PWithAFifoAtThePicturesNameSaysSoAndGoesOn) {
+    Viewer viewer(show->demo(), 45000, true, false);
+    viewer.listenTo(show->demo().window->hwnd);
+    const fs::path back = fs::current_path();
+    const fs::path folder = fs::path(::testing::TempDir()) / ("viewer-fifo-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::current_path(folder);
+    std::string name = "vrok-" + viewer::clockText(viewer.time()) + ".png";
+    std::replace(name.begin(), name.end(), ':', '-');
+    ASSERT_TRUE(specialfiles::makeFifo(name));
+    {
+        const specialfiles::HangGuard guard(10, "P over a FIFO");
+        press(viewer, {'P'});
+    }
+    const std::string said = viewer.message();
+    press(viewer, {VK_RIGHT});
+    fs::current_path(back);
+    EXPECT_NE(said.find("no reader"), std::string::npos) << said;
+    EXPECT_EQ(fs::directory_iterator(folder)->path().filename(), name) << "only the FIFO is there";
+    EXPECT_EQ(viewer.time(), 46000u) << "the key after P was taken";
+    EXPECT_TRUE(fs::is_fifo(folder / name));
+    fs::remove_all(folder);
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Viewer, MarkersAreDroppedNamedSteppedAndKeptWithTheLoopAndTheSpeed) {
+    TestFolder folder("viewer-marks");
+    const fs::path marks = folder.path() / kMarksName;
+    {
+        Viewer viewer(show->demo(), 63000, true, false);
+        EXPECT_EQ(viewer.useMarksFile(marks.string()), "") << "no file yet is no trouble";
+        viewer.listenTo(show->demo().window->hwnd);
+        press(viewer, {'M', 'C', 'U', 'T', VK_RETURN});
+        press(viewer, {VK_RIGHT, 'M', VK_RETURN});  // named by its time
+        press(viewer, {'G', '8', '7', '0', '0', '0', VK_RETURN, 'I', 'G', '9', '5', '0', '0', '0', VK_RETURN, 'O', 'L', 0xDB});
+        press(viewer, {VK_HOME, 'N'});
+        EXPECT_EQ(viewer.time(), 63000u);
+        press(viewer, {'N', 'N'});
+        EXPECT_EQ(viewer.time(), 64000u) << "held at the last marker";
+        press(viewer, {'N'}, true);
+        EXPECT_EQ(viewer.time(), 63000u);
+        press(viewer, {'M', VK_ESCAPE, VK_END, 'N'}, true);
+        EXPECT_EQ(viewer.time(), 64000u) << "Escape drops no marker";
+        EXPECT_EQ(show->demo().window->quit, 0);
+        EXPECT_TRUE(viewer.looping());
+        EXPECT_EQ(viewer.speed(), 2);
+    }
+    EXPECT_EQ(fileText(marks),
+              "# vrok-view: markers (ms name), the loop and the speed\nspeed 0.5x\nin 87000\nout 95000\nloop on\n"
+              "63000 cut\n64000 01:04.000\n");
+    // Read again at start: the markers, the loop and the speed as they were.
+    {
+        Viewer viewer(show->demo(), 0, true, false);
+        EXPECT_EQ(viewer.useMarksFile(marks.string()), "");
+        EXPECT_EQ(viewer.marks().markers.size(), 2u);
+        EXPECT_TRUE(viewer.looping());
+        EXPECT_EQ(viewer.speed(), 2);
+        viewer.listenTo(show->demo().window->hwnd);
+        press(viewer, {'N', VK_DELETE});
+        EXPECT_EQ(viewer.marks().markers.size(), 1u);
+    }
+    EXPECT_EQ(fileText(marks).find("63000 cut"), std::string::npos) << "the dropped marker is gone from the file";
+    // A damaged file: one line says where, nothing of it is taken, and it is never written over.
+    const std::string damaged = "63000 cut\nspeed fast\n";
+    {
+        std::ofstream out(marks, std::ios::binary | std::ios::trunc);
+        out << damaged;
+    }
+    Viewer viewer(show->demo(), 0, true, false);
+    const std::string trouble = viewer.useMarksFile(marks.string());
+    EXPECT_EQ(trouble, marks.string() + ": line 2: speed is 0.25x, 0.5x, 1x or 2x (ignored)");
+    EXPECT_TRUE(viewer.marks().markers.empty());
+    viewer.listenTo(show->demo().window->hwnd);
+    press(viewer, {'M', VK_RETURN});
+    EXPECT_EQ(fileText(marks), damaged);
+    EXPECT_NE(viewer.message().find("not written"), std::string::npos) << viewer.message();
 }
 
 TEST(Viewer, TheOverlayLeavesTheStateAsItFoundIt) {
@@ -212,21 +292,6 @@ TEST(Viewer, APressOnTheTimelineGoesThereAndADragScrubs) {
     viewer.pointerUp(0, bottom);
     EXPECT_FALSE(viewer.paused()) << "playing before, playing on after the release";
     viewer.setPaused(true);
-}
-
-// The show's archive with `changed` turned into its negative, written to `path`.
-void writeArchive(const fs::path& path, const char* changed) {
-    std::vector<rar::Member> members;
-    for (const ShowMember& member : kShowMembers) {
-        ArchiveBlock block = loadFromArchive(member.name, (fs::path(VROK_RUN_DIR) / kArchiveName).c_str());
-        ASSERT_NE(block.data, nullptr) << member.name;
-        rar::Member m{member.name, std::vector<std::uint8_t>(block.data.get(), block.data.get() + block.size)};
-        if (changed != nullptr && std::string(changed) == member.name)
-            for (std::uint8_t& byte : m.data) byte = static_cast<std::uint8_t>(255 - byte);
-        members.push_back(std::move(m));
-    }
-    std::string error;
-    ASSERT_TRUE(rar::writeArchiveFile(path.string(), members, &error)) << error;
 }
 
 TEST(Viewer, AReloadShowsAChangedPictureKeepsTheOldContentForADamagedFileAndMatchesTheRenderer) {

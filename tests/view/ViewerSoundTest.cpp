@@ -1,9 +1,14 @@
 // The tune follows the viewer: the real sound back end (libopenmpt, SDL's
 // dummy output, which plays in real time into nothing) put anywhere in the
-// song, to the sample, playing or held.
+// song, to the sample, playing or held, and played at every speed over as
+// many rows as the picture moves over.
 #include "app/MusicPlayer.h"
 #include "platform/SongControl.h"
 #include "platform/sound/AudioOut.h"
+#include "platform/sound/OpenmptModule.h"
+#include "tools/view/SongLayout.h"
+
+#include <libopenmpt/libopenmpt.h>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +62,36 @@ TEST_F(SongControl, AfterASeekTheSoundIsWhereThePictureIsWithinOneBlock) {
                 << "at " << t << ": picture " << picture << ", sound " << sound;
         }
     }
+    ASSERT_TRUE(setSongPosition(musicModule, 0, false));
+}
+
+TEST_F(SongControl, AtEverySpeedTheSoundMovesOverTheRowsThePictureMovesOver) {
+    SongLayout layout;
+    ASSERT_TRUE(layout.load((std::string(VROK_RUN_DIR) + "/zavora.xm").c_str(), kMixRate));
+    const SongRows& rows = layout.rows();
+    constexpr std::uint32_t kFrom = 20000;
+    for (const int quarters : {1, 2, 4, 8}) {
+        ASSERT_TRUE(setSongSpeed(musicModule, quarters));
+        ASSERT_TRUE(setSongPosition(musicModule, kFrom, true));
+        wait(1500);
+        // The row the player stands at, read off the audio thread.
+        const std::uint32_t pictureBefore = musicTime();
+        sound::lockDevice();
+        const int order = openmpt_module_get_current_order(musicModule->song);
+        const int row = openmpt_module_get_current_row(musicModule->song);
+        sound::unlockDevice();
+        const std::uint32_t picture = musicTime();
+        const int soundRow = rows.find(order, row);
+        const int pictureRow = rows.indexAt(pictureBefore + (picture - pictureBefore) / 2);
+        const int startRow = rows.indexAt(kFrom);
+        ASSERT_GE(soundRow, 0) << quarters;
+        // A quarter speed moves some 3 rows in 1.5 s, twice the speed 24: a
+        // tune played at another speed than the picture is off by many.
+        EXPECT_GE(pictureRow - startRow, quarters * 2) << "at " << quarters << "/4 the picture moved too little";
+        EXPECT_NEAR(soundRow, pictureRow, 1) << "at " << quarters << "/4 the sound moved " << soundRow - startRow
+                                              << " rows, the picture " << pictureRow - startRow;
+    }
+    ASSERT_TRUE(setSongSpeed(musicModule, 4));
     ASSERT_TRUE(setSongPosition(musicModule, 0, false));
 }
 

@@ -85,6 +85,49 @@ TEST(ViewerTimeline, CutsAreTheScenesFirstMillisecondsAndTheKeysGoToTheirLanding
     }
 }
 
+TEST(ViewerTimeline, TheCutItselfTheScenesStartsAndTheFlashPeaks) {
+    const struct {
+        std::uint32_t t;
+        std::uint32_t nextCut, previousCut;  // the cut itself
+        std::uint32_t nextPeak, previousPeak;
+    } cases[] = {
+        {0, 7000, 0, 50, 0},               {50, 7000, 0, 7000, 0},           {6999, 7000, 0, 7000, 50},
+        {7000, 30000, 0, 30000, 50},       {7001, 30000, 7000, 30000, 7000}, {35000, 50000, 30000, 40000, 30000},
+        {40000, 50000, 30000, 50000, 30000}, {62999, 63000, 50000, 63000, 50000}, {63000, 87000, 50000, 87000, 50000},
+        {90000, 115000, 87000, 96333, 87000}, {96333, 115000, 87000, 105666, 87000},
+        {110000, 115000, 87000, 115000, 105666}, {115000, kLastFrame, 87000, kLastFrame, 105666},
+        {121999, kLastFrame, 115000, kLastFrame, 115000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(nextCutStart(c.t), c.nextCut) << c.t;
+        EXPECT_EQ(previousCutStart(c.t), c.previousCut) << c.t;
+        EXPECT_EQ(nextFlashPeak(c.t), c.nextPeak) << c.t;
+        EXPECT_EQ(previousFlashPeak(c.t), c.previousPeak) << c.t;
+    }
+    for (int n = 1; n <= kSceneCount; ++n) EXPECT_EQ(sceneStart(n), kSceneWindows[n - 1].first);
+    EXPECT_EQ(sceneStart(5), 63000u);
+    // A peak is the brightest ms of its flash.
+    for (int i = 0; i < kShownFlashCount; ++i) {
+        const TimeWindow& w = shownFlashes()[i];
+        const std::uint32_t peak = flashPeak(w);
+        for (std::uint32_t t = w.first; t <= w.last; ++t)
+            ASSERT_LE(flashLevel(w.first, w.last, t), flashLevel(w.first, w.last, peak)) << w.first << " at " << t;
+    }
+}
+
+TEST(ViewerTimeline, TheFlashLevelShownIsTheLevelOfTheFlashDrawn) {
+    const struct {
+        std::uint32_t t;
+        float level;  // negative: no flash drawn
+    } cases[] = {
+        {0, 0.0f},   {50, 1.0f},      {101, -1.0f},   {7000, 1.0f},     {8001, -1.0f},
+        {30000, 1.0f}, {40000, 1.0f}, {39749, -1.0f}, {96333, 1.0f},    {105666, 1.0f},
+        {75000, -1.0f}, {121999, flashLevel(120000, 124000, 121999)},
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(flashShownAt(c.t), c.level) << c.t;
+    EXPECT_NEAR(flashShownAt(6500), flashLevel(6000, 8000, 6500), 1e-6);
+}
+
 TEST(ViewerTimeline, TheClockReadsMinutesSecondsAndMilliseconds) {
     const struct {
         std::uint32_t t;
@@ -110,7 +153,9 @@ TEST(ViewerTimeline, TimelineColumnsAndTimesAtSeveralWidths) {
             ASSERT_GE(x, 0);
             ASSERT_LT(x, width);
             EXPECT_LE(timeAtColumn(x, width), t) << t << " at width " << width;
-            if (width < static_cast<int>(kShowEnd) && x + 1 < width) EXPECT_GT(timeAtColumn(x + 1, width), t);
+            if (width < static_cast<int>(kShowEnd) && x + 1 < width) {
+                EXPECT_GT(timeAtColumn(x + 1, width), t);
+            }
         }
 }
 

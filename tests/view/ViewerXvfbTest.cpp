@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -111,14 +113,27 @@ protected:
         EXPECT_TRUE(readPng((folder_ / name).string(), image)) << name;
         return image;
     }
-    Image rendered(std::uint32_t t) {
+    // vrok-render's still at `t` from the show's files in `from` (the built ones by default).
+    Image rendered(std::uint32_t t, const fs::path& from = VROK_RUN_DIR) {
         const fs::path out = folder_ / ("still-" + std::to_string(t) + ".png");
-        const std::string command = std::string("cd '") + VROK_RUN_DIR + "' && '" + VROK_RENDER + "' --time " +
+        const std::string command = std::string("cd '") + from.string() + "' && '" + VROK_RENDER + "' --time " +
                                     std::to_string(t) + " --size 320x240 --out '" + out.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
         Image image;
         EXPECT_TRUE(readPng(out.string(), image));
         return image;
+    }
+
+    // Waits for the viewer to answer keys: keys that come while the show is
+    // still being built go to the show, so P again until a picture comes.
+    void waitForTheViewer(const std::string& firstPicture) {
+        for (int tries = 0; tries < 60 && !fs::exists(folder_ / firstPicture); ++tries) {
+            keys("p");
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    }
+    int vrokAssets(const std::string& arguments) {
+        return std::system(("cd '" + folder_.string() + "' && '" + VROK_ASSETS + "' " + arguments + " >/dev/null").c_str());
     }
 
     fs::path folder_;
@@ -130,12 +145,7 @@ TEST_F(ViewerUnderX, KeysAndClicksMoveThePictureReloadShowsAChangeAndPausedItIdl
     start("--from 3500 --paused --size 320x240");
     ASSERT_FALSE(window_.empty()) << "no viewer window appeared";
 
-    // Keys that come while the show is still being built go to the show;
-    // P again until the viewer answers.
-    for (int tries = 0; tries < 60 && !fs::exists(folder_ / "vrok-00-03.500.png"); ++tries) {
-        keys("p");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    }
+    waitForTheViewer("vrok-00-03.500.png");
     EXPECT_LT(difference(written("vrok-00-03.500.png"), rendered(3500)), 1.0) << "P writes the frame shown";
     keys("Next p");
     EXPECT_LT(difference(written("vrok-00-07.683.png"), rendered(7683)), 1.0) << "Page Down lands after the flash";
@@ -165,6 +175,44 @@ TEST_F(ViewerUnderX, KeysAndClicksMoveThePictureReloadShowsAChangeAndPausedItIdl
     ASSERT_EQ(waitpid(pid_, &status, 0), pid_);
     pid_ = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(ViewerUnderX, OneKeyLandsOnTheCandyCutAndRowsAndPlacesAreKeysAway) {
+    start("--from 3500 --paused --size 320x240");
+    ASSERT_FALSE(window_.empty()) << "no viewer window appeared";
+    waitForTheViewer("vrok-00-03.500.png");
+    // The candy's cut in one press (5: the fifth scene's first frame).
+    keys("5 p");
+    const Image candy = written("vrok-01-03.000.png"), still = rendered(63000);
+    EXPECT_TRUE(candy.rgb == still.rgb) << "5 lands on the candy's cut, drawn as vrok-render --time 63000 draws it "
+                                        << "(mean difference " << difference(candy, still) << ")";
+    // The next row, then a place in the tune typed: order 13 starts at 86999.73 ms.
+    keys("Down p");
+    EXPECT_LT(difference(written("vrok-01-03.125.png"), rendered(63125)), 1.0) << "Down lands on the next row";
+    keys("g 1 3 shift+semicolon 0 Return p");
+    EXPECT_LT(difference(written("vrok-01-27.000.png"), rendered(87000)), 1.0) << "G 13:0 lands on order 13";
+    // A marker dropped and named is kept in the working folder.
+    keys("m c a n d y Return");
+    for (int tries = 0; tries < 40 && !fs::exists(folder_ / "vrok-view.marks"); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream marks(folder_ / "vrok-view.marks");
+    const std::string text((std::istreambuf_iterator<char>(marks)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\n87000 candy\n"), std::string::npos) << text;
+
+    // One picture of the show changed with our tools and any editor (here
+    // the test turns it into its negative): the viewer shows it at once.
+    ASSERT_EQ(vrokAssets("extract ridazu.rar texture_titre.raw -o edit"), 0);
+    ASSERT_EQ(vrokAssets("raw2png edit/texture_titre.raw 512 3 edit/titre.png"), 0);
+    Image picture;
+    ASSERT_TRUE(readPng((folder_ / "edit/titre.png").string(), picture));
+    for (std::uint8_t& byte : picture.rgb) byte = static_cast<std::uint8_t>(255 - byte);
+    ASSERT_TRUE(writePng((folder_ / "edit/titre.png").string(), picture));
+    ASSERT_EQ(vrokAssets("replace ridazu.rar texture_titre.raw edit/titre.png"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the viewer looks every 250 ms
+    keys("1 p");
+    const Image changed = written("vrok-00-00.000.png");
+    EXPECT_LT(difference(changed, rendered(0, folder_)), 1.0) << "the replaced picture shows";
+    EXPECT_GT(difference(changed, rendered(0)), 10.0) << "and it is not the old one";
 }
 
 }  // namespace

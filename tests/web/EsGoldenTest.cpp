@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,6 +161,14 @@ protected:
 TEST_F(EsGoldenFrames, MatchTheDesktopGoldens) {
     ASSERT_EQ(layerStatus, 0) << "vrok-render-es failed; is the show's content built in " << VROK_GOLDEN_SHOW << "?";
     expectClose(outDir / "actual", VROK_GOLDEN_DIR, VROK_GOLDEN_TIMES);
+}
+
+// As strict as WebGL 1: a call or format that ES 2.0 lacks fails there.
+TEST_F(EsGoldenFrames, RunOnAnEs20Context) {
+    ASSERT_EQ(layerStatus, 0);
+    std::ifstream file(outDir / "actual" / "renderer.txt");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("over OpenGL ES 2.0 "), std::string::npos) << text;
 }
 
 TEST_F(EsGoldenFrames, AtALargeSizeMatchDesktopOpenGL) {

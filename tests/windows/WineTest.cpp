@@ -1,13 +1,14 @@
 // The Windows build under Wine, on a display of its own: the settings dialog
-// driven by real keys, the show's screenshot and log line, and a frame
-// drawn by the Windows build against the Linux renderer's at the same music
-// time. Needs the Windows build (make windows), wine, Xvfb and xdotool; a
+// driven by real keys, the show's screenshot and log line, the download zip
+// unpacked and played, and a frame drawn by the Windows build against the
+// Linux renderer's at the same music time. Needs the Windows build (make windows), wine, Xvfb and xdotool; a
 // test skips itself, visibly, when one is missing.
 //
 // Wine has no sound card here: an ALSA null device gives it one, whose
 // clock may run fast, so nothing below depends on how fast the tune plays;
 // except the one test that gives Wine a private PulseAudio null sink, which
 // plays in real time, and checks the music clock against the wall clock.
+#include "tests/support/ShellRun.h"
 #include "tools/render/Png.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ const fs::path kShowExe = kWinBuild / "run" / "vrok.exe";
 const fs::path kProbeExe = kWinBuild / "vrok-frame-probe.exe";
 const fs::path kClockProbeExe = kWinBuild / "vrok-clock-probe.exe";
 const fs::path kPaceProbeExe = kWinBuild / "vrok-pace-probe.exe";
+const std::string kDownload = std::string("vrok-") + VROK_VERSION + "-windows-x64";
 const char kDialogCaption[] = "Ostrel's Tivali Pop";
 const char kTitle[] = "Vrok Demosystem";
 
@@ -50,20 +52,8 @@ std::string slurp(const fs::path& path) {
     return bytes.str();
 }
 
-// The first line a shell command prints, or "" when it fails.
-std::string firstLine(const std::string& command) {
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {};
-    char line[256] = {};
-    const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
-    const int status = pclose(pipe);
-    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    std::string text = line;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text;
-}
-
-bool onPath(const char* program) { return !firstLine(std::string("command -v ") + program).empty(); }
+using shellrun::firstLine;
+using shellrun::onPath;
 
 template <typename Done>
 bool waitFor(Done done, std::chrono::seconds limit) {
@@ -153,15 +143,15 @@ protected:
 
     // Starts the show from a working directory of its own; the data comes
     // from the program's folder unless the working directory holds it.
-    void startShow() {
-        const std::string command = "cd " + quoted(work_) + " && (wine " + quoted(kShowExe) +
+    void startShow(const fs::path& exe = kShowExe) {
+        const std::string command = "cd " + quoted(work_) + " && (wine " + quoted(exe) +
                                     " >/dev/null 2>&1; echo $? > exit.part && mv exit.part exit) &";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
 
     // Starts the show and answers its settings dialog with `key`.
-    void startAndAnswerDialog(const char* key) {
-        startShow();
+    void startAndAnswerDialog(const char* key, const fs::path& exe = kShowExe) {
+        startShow(exe);
         const std::string dialog = window("Ostrel.s Tivali Pop");
         ASSERT_FALSE(dialog.empty()) << "no dialog with the caption " << kDialogCaption;
         press(dialog, key);
@@ -194,6 +184,8 @@ protected:
                          "$' 2>/dev/null | head -n 1");
     }
 
+    void screenshotThenEscape(const std::string& show);
+
     static void press(const std::string& window, const char* key) {
         const std::string command = "xdotool windowfocus --sync " + window + " key " + key + " 2>/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << key;
@@ -222,6 +214,42 @@ TEST_F(Wine, EnterStartsTheShowSpaceWritesAScreenshotEscapeWritesTheLogLine) {
     ASSERT_FALSE(show.empty()) << "no show window";
     press(show, "alt+Return");
     press(show, "alt+Return");
+    ASSERT_NO_FATAL_FAILURE(screenshotThenEscape(show));
+}
+
+// The download as a user gets it: unpacked, it is one folder holding the
+// show, its data, a README.txt and the LICENSE (with Windows line ends),
+// and the show in it plays from another working directory.
+TEST_F(Wine, TheDownloadZipUnpacksIntoAFolderThatPlays) {
+    const fs::path zip = kWinBuild / (kDownload + ".zip");
+    if (!fs::exists(zip)) GTEST_SKIP() << "no " << zip << " (make windows makes it)";
+    if (!onPath("unzip")) GTEST_SKIP() << "unzip is not installed (make windows installs it)";
+    const fs::path unpacked = work_ / "unpacked";
+    ASSERT_EQ(std::system(("unzip -q " + quoted(zip) + " -d " + quoted(unpacked)).c_str()), 0);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(unpacked))
+        names.push_back(fs::relative(entry.path(), unpacked).string());
+    std::sort(names.begin(), names.end());
+    const std::string folder = kDownload + "/";
+    EXPECT_EQ(names, (std::vector<std::string>{kDownload, folder + "LICENSE", folder + "README.txt",
+                                               folder + "ridazu.rar", folder + "vrok.exe", folder + "zavora.xm"}));
+    const std::string readme = slurp(unpacked / kDownload / "README.txt");
+    EXPECT_NE(readme.find(std::string("Vrok Demosystem ") + VROK_VERSION + " for Windows (64-bit)\r\n"),
+              std::string::npos);
+    const auto lineEnds = std::count(readme.begin(), readme.end(), '\n');
+    EXPECT_GT(lineEnds, 10);
+    EXPECT_EQ(std::count(readme.begin(), readme.end(), '\r'), lineEnds) << "README.txt has Unix line ends";
+    EXPECT_EQ(slurp(unpacked / kDownload / "ridazu.rar"), slurp(kWinBuild / "run" / "ridazu.rar"));
+
+    ASSERT_NO_FATAL_FAILURE(startAndAnswerDialog("Return", unpacked / kDownload / "vrok.exe"));
+    const std::string show = window(kTitle);
+    ASSERT_FALSE(show.empty()) << "no show window";
+    ASSERT_NO_FATAL_FAILURE(screenshotThenEscape(show));
+}
+
+// Shared by the tests that play the show: Space writes a 640x480 screenshot
+// that is not black, and Escape ends the show with the log line.
+void Wine::screenshotThenEscape(const std::string& show) {
     press(show, "space");
     const fs::path shot = work_ / "Vrok Demosystem00.raw";
     EXPECT_TRUE(waitFor([&] { return fs::exists(shot) && fs::file_size(shot) == 640u * 480u * 3u; }, 90s))

@@ -1,8 +1,11 @@
 #include "tools/assets/Inspector.h"
 
+#include "tools/assets/ShowVerdicts.h"
+
 #include "assets/Archive.h"
 #include "assets/MeshText.h"
 #include "assets/RarFormat.h"
+#include "assets/RarNames.h"
 #include "assets/ShowMembers.h"
 
 #include "tools/cli/CommandLine.h"
@@ -23,9 +26,9 @@ const cli::Program kProgram = {"vrok-assets", ""};
 struct Command {
     const char* name;
     const char* usage;
-    std::size_t leastOperands;
+    std::size_t leastOperands;  // with --all, exactly one
     std::size_t mostOperands;
-    bool takesOutputOptions;  // -o DIR and --force
+    bool takesOutputOptions;  // -o DIR, --force and --all
     int (*run)(const Args& operands, const Options& options, std::ostream& out, std::ostream& err);
 };
 
@@ -43,12 +46,17 @@ const Command kCommands[] = {
      "  show would refuse it.",
      1, 1, false, withoutOptions<listArchive>},
     {"extract",
-     "extract ARCHIVE NAME... [-o DIR] [--force]\n  Unpacks each member named as the show names it (case ignored, / \\ "
-     "_ alike)\n"
-     "  to DIR/STORED_NAME (default DIR: .). Names leaving DIR, and folders\n"
-     "  below DIR that are links, are refused; an existing file is kept unless\n"
-     "  --force is given.",
+     "extract ARCHIVE (NAME... | --all) [-o DIR] [--force]\n  Unpacks each member named as the show names it (case ignored, / \\ "
+     "_ alike),\n"
+     "  or with --all every member, to DIR/STORED_NAME (default DIR: .). Names\n"
+     "  leaving DIR, and folders below DIR that are links, are refused; an\n"
+     "  existing file is kept unless --force is given.",
      2, kAny, true, extractMembers},
+    {"replace",
+     "replace ARCHIVE NAME FILE\n  Rewrites ARCHIVE with the member NAME holding FILE's bytes, stored; every\n"
+     "  other member stays byte for byte, in its place. For a raw image FILE may\n"
+     "  be a PNG of its side, converted to its texel format.",
+     3, 3, false, withoutOptions<replaceMember>},
     {"mesh", "mesh FILE.w\n  Counts, bounds and triangles of a mesh text, or why the show refuses it.", 1, 1, false,
      withoutOptions<inspectMesh>},
     {"raw2png",
@@ -58,6 +66,10 @@ const Command kCommands[] = {
      "png2raw IN.png OUT.raw\n  A square PNG as a raw image (RGB, or RGBA when it has alpha); prints\n"
      "  EDGE COMPONENTS.",
      2, 2, false, withoutOptions<pngToRaw>},
+    {"shot2png",
+     "shot2png SHOT WIDTH HEIGHT OUT.png\n  A screenshot as the show writes it (RGB, bottom row first, no header)\n"
+     "  as PNG, the right way up.",
+     4, 4, false, withoutOptions<shotToPng>},
     {"check",
      "check ARCHIVE\n  Every member the show loads is present, unpacks, and has the size its\n"
      "  scene needs (meshes: the text reads).",
@@ -83,15 +95,25 @@ const char* methodName(std::uint8_t method) {
 std::string printableName(const std::string& name) {
     static const char kHex[] = "0123456789abcdef";
     std::string shown;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
         if (byte >= 0x20 && byte < 0x7f) {
-            shown += c;
-        } else {
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0xF];
+            shown += name[i];
+            continue;
         }
+        // A whole UTF-8 character past the C1 controls (U+00A0 on) stays as
+        // it is; any other byte is shown by its value.
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
+        const std::string character = length > 0 ? name.substr(i, length) : std::string();
+        if (character.size() == length && length > 0 && rarfmt::isUtf8(character) &&
+            !(length == 2 && byte == 0xC2 && static_cast<unsigned char>(name[i + 1]) < 0xA0)) {
+            shown += character;
+            i += length - 1;
+            continue;
+        }
+        shown += "\\x";
+        shown += kHex[byte >> 4];
+        shown += kHex[byte & 0xF];
     }
     return shown;
 }
@@ -103,16 +125,14 @@ void printListHeader(std::ostream& out) {
         << "  method   ver  crc32\n";
 }
 
-void printMember(std::ostream& out, const rarfmt::FileHeader& member) {
-    const char* refusal = member.isFolder()  ? "folder"
-                          : member.truncated ? "data runs past the end"
-                                             : rarfmt::unpackRefusal(member);
+// One member's line; `note` says why the show would not take it (empty: it would).
+void printMember(std::ostream& out, const rarfmt::FileHeader& member, const std::string& note) {
     out << std::left << std::setw(28) << printableName(member.name) << ' ' << std::right << std::setw(10)
         << member.unpSize << ' ' << std::setw(10) << member.packSize << "  " << std::left << std::setw(8)
         << methodName(member.method) << std::right << std::setw(2) << member.unpVersion / 10 << "."
         << member.unpVersion % 10 << "  " << std::hex << std::setfill('0') << std::setw(8) << member.fileCrc << std::dec
         << std::setfill(' ');
-    if (refusal != nullptr) out << "  (" << refusal << ")";
+    if (!note.empty()) out << "  (" << note << ")";
     out << "\n";
 }
 
@@ -152,6 +172,8 @@ bool readWords(const Command& command, const Args& args, Args& operands, Options
             if (!cli::checkFileValue("-o", options.folder, error)) return false;
         } else if (!operandsOnly && command.takesOutputOptions && word == "--force") {
             options.force = true;
+        } else if (!operandsOnly && command.takesOutputOptions && word == "--all") {
+            options.all = true;
         } else if (!operandsOnly && cli::isOptionWord(word)) {
             error = std::string(command.name) + ": " + cli::unexpectedWord(word);
             return false;
@@ -159,7 +181,8 @@ bool readWords(const Command& command, const Args& args, Args& operands, Options
             operands.push_back(word);
         }
     }
-    if (operands.size() < command.leastOperands || operands.size() > command.mostOperands) {
+    if (options.all ? operands.size() != 1
+                    : operands.size() < command.leastOperands || operands.size() > command.mostOperands) {
         const std::string usage = command.usage;
         error = "expected " + usage.substr(0, usage.find('\n'));
         return false;
@@ -193,8 +216,11 @@ void extractOne(const std::string& archive, const std::string& name, ArchiveBloc
     } else if (!safeStoredName(stored)) {
         problem = name + ": stored name " + printableName(stored) + " leaves the folder";
     } else {
+        // Even with --force, never over the archive being read.
         std::string reason;
-        if (!writeFileBelow(folder, relative, block.data.get(), block.size, replace, reason)) problem = reason;
+        if (!outputIsNoInput(folder + "/" + relative, {archive}, reason) ||
+            !writeFileBelow(folder, relative, block.data.get(), block.size, replace, reason))
+            problem = reason;
     }
     if (problem.empty())
         report.written = printableName(folder + "/" + relative) + " " + std::to_string(block.size);
@@ -248,26 +274,57 @@ bool writeWholeFile(const std::string& path, const unsigned char* data, std::siz
 }
 
 int listArchive(const Args& args, std::ostream& out, std::ostream& err) {
-    // Only the block headers are read, however large the archive.
+    // The headers are walked first; then the show's loader is asked for
+    // every member, as the show would ask.
     InputFile file;
     std::string error;
     if (!file.open(args[0], error)) return fail(err, error);
     const rarfmt::Listing listing = rarfmt::listArchive(
         [&file](std::uint64_t offset, std::uint8_t* to, std::size_t count) { return file.readAt(offset, to, count); },
         file.size());
+    const std::vector<std::string> notes = showVerdicts(args[0], file, listing);
     if (!listing.members.empty() || listing.problem.empty()) printListHeader(out);
-    for (const rarfmt::FileHeader& member : listing.members) printMember(out, member);
+    for (std::size_t i = 0; i < listing.members.size(); ++i) printMember(out, listing.members[i], notes[i]);
     if (listing.problem.empty()) return 0;
     const std::string where = listing.problemMember.empty() ? "" : printableName(listing.problemMember) + ": ";
     return fail(err, args[0] + ": " + where + listing.problem);
 }
 
+// Every member's stored name, once (a later member of a name the show
+// takes earlier is named in `hidden`); folders are made as their files are
+// written. False when the archive cannot be read.
+bool everyName(const std::string& archive, Args& names, Args& hidden, std::string& problem) {
+    InputFile file;
+    if (!file.open(archive, problem)) return false;
+    const rarfmt::Listing listing = rarfmt::listArchive(
+        [&file](std::uint64_t offset, std::uint8_t* to, std::size_t count) { return file.readAt(offset, to, count); },
+        file.size());
+    for (const rarfmt::FileHeader& member : listing.members) {
+        if (member.isFolder()) continue;
+        bool seen = false;
+        for (const std::string& name : names) seen = seen || memberNamesMatch(name.c_str(), member.name.c_str());
+        (seen ? hidden : names).push_back(member.name);
+    }
+    if (!listing.problem.empty())
+        problem = archive + ": " + (listing.problemMember.empty() ? "" : printableName(listing.problemMember) + ": ") +
+                  listing.problem;
+    return true;
+}
+
 int extractMembers(const Args& args, const Options& options, std::ostream& out, std::ostream& err) {
     const std::string& folder = options.folder;
     const bool replace = options.force;
-    const Args names(args.begin() + 1, args.end());
+    Args names(args.begin() + 1, args.end());
+    Args hidden;
     std::string error;
-    if (!InputFile().open(args[0], error)) return fail(err, error);
+    if (options.all ? !everyName(args[0], names, hidden, error) : !InputFile().open(args[0], error))
+        return fail(err, error);
+    // What --all cannot take: a damaged block ends the walk, and a later
+    // member of a name is never reached by name.
+    std::vector<std::string> notTaken;
+    if (!error.empty()) notTaken.push_back(error);
+    for (const std::string& name : hidden)
+        notTaken.push_back(printableName(name) + ": not written: an earlier member has this name");
     // The folder asked for is made as needed (the user's path, links and all);
     // below it nothing is followed.
     std::error_code ignored;
@@ -289,6 +346,7 @@ int extractMembers(const Args& args, const Options& options, std::ostream& out, 
             status = 1;
         }
     }
+    for (const std::string& line : notTaken) status = fail(err, line);
     return status;
 }
 

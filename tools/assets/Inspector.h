@@ -24,6 +24,7 @@ int usageError(std::ostream& err, const std::string& line);
 struct Options {
     std::string folder = ".";  // -o DIR
     bool force = false;        // --force: replace existing files
+    bool all = false;          // --all: every member, by its name
 };
 
 // Each command is given its operands in order, their number already checked.
@@ -33,6 +34,8 @@ int inspectMesh(const Args& args, std::ostream& out, std::ostream& err);
 int rawToPng(const Args& args, std::ostream& out, std::ostream& err);
 int pngToRaw(const Args& args, std::ostream& out, std::ostream& err);
 int checkArchive(const Args& args, std::ostream& out, std::ostream& err);
+int replaceMember(const Args& args, std::ostream& out, std::ostream& err);
+int shotToPng(const Args& args, std::ostream& out, std::ostream& err);
 
 // True when a stored name may be written below an output folder: no ".."
 // part, not absolute, no drive letter; '\' counts as a folder separator.
@@ -50,7 +53,11 @@ struct RawImage {
 
 // A square PNG of at most kMaxRawEdge a side as a raw image; its size is
 // checked before the image is made. False with libpng's reason otherwise.
-bool decodePng(const unsigned char* data, std::size_t size, RawImage& out, std::string& error);
+// The image has `components` bytes a texel (3 or 4; 0: 4 when the PNG has
+// alpha, else 3).
+bool decodePng(const unsigned char* data, std::size_t size, RawImage& out, std::string& error, int components = 0);
+// True when `data` begins with the PNG signature.
+bool isPng(const unsigned char* data, std::size_t size);
 
 // Written under a temporary name and renamed when complete.
 bool writeWholeFile(const std::string& path, const unsigned char* data, std::size_t length, std::string& error);

@@ -26,6 +26,13 @@ bool linkUnnamed(int fd, int folder, const std::string& name) {
     return linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
+// `name` in `folder` is the file open as `fd`.
+bool isNamed(int folder, const std::string& name, int fd) {
+    struct stat named {}, open {};
+    return fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && fstat(fd, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
 bool isStream(const struct stat& info) { return S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode); }
 
 const char* whatStands(const struct stat& info) {
@@ -118,12 +125,11 @@ bool AtomicFile::begin(bool followLinks, std::string& error) {
 
 bool AtomicFile::openDirect(bool followLinks, std::string& error) {
     const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
-    // Not blocking first: a device that would wait for a line, or a FIFO
-    // without a reader, must not hang the open. A FIFO then waits for its
-    // reader, as any writer of a FIFO does.
-    int fd = openat(folder_, name_.c_str(), flags | O_NONBLOCK);
-    if (fd < 0 && errno == ENXIO) fd = openat(folder_, name_.c_str(), flags);
-    if (fd < 0) return fail(error, std::strerror(errno));
+    // Never blocking: a device that would wait for a line, or a FIFO
+    // without a reader (ENXIO), must not hang the program. Such a FIFO is
+    // refused rather than waited for; the reader comes first.
+    const int fd = openat(folder_, name_.c_str(), flags | O_NONBLOCK);
+    if (fd < 0) return fail(error, errno == ENXIO ? "no reader" : std::strerror(errno));
     struct stat info {};
     if (fstat(fd, &info) != 0 || !isStream(info)) {
         close(fd);
@@ -145,18 +151,22 @@ bool AtomicFile::createTemporary(std::string& error) {
         }
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return fail(error, std::strerror(errno));
     }
+    removeStaleTemporaries(folder_, name_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temporary = temporaryName(name_);
         const int slot = recordTemporary(folder_, temporary);
         const int fd =
             openat(folder_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
+        if (fd >= 0 && holdTemporary(fd) && isNamed(folder_, temporary, fd)) {
             fd_ = fd;
             temp_ = temporary;
             slot_ = slot;
             return true;
         }
-        const int reason = errno;
+        // Not made, or taken for stale by another run in the moment before
+        // it was held: that run removes it.
+        const int reason = fd >= 0 ? EEXIST : errno;
+        if (fd >= 0) close(fd);
         releaseTemporary(slot);
         if (reason != EEXIST) return fail(error, std::strerror(reason));
     }
@@ -226,6 +236,8 @@ bool AtomicFile::giveName(std::string& error) {
 }
 
 bool AtomicFile::nameBeside(std::string& error) {
+    // Held before it has a name, so that no other run takes it for stale.
+    (void)holdTemporary(fd_);
     for (int tries = 0; tries < 100; ++tries) {
         const std::string temporary = temporaryName(name_);
         const int slot = recordTemporary(folder_, temporary);

@@ -8,6 +8,7 @@
 //   on the catchable signals that would otherwise end the process.
 // - a character device or a FIFO: written straight into, in place
 //   (`--video /dev/null`, a pipe to another program). It is never replaced.
+//   Nothing waits: a FIFO that no program reads yet is refused ("no reader").
 // - anything else (a folder, a socket, a block device) is refused, as is a
 //   regular file the caller could not write ("Permission denied", as cp says).
 // Links: a name given by the user may be a link to a device or FIFO (as

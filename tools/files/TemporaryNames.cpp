@@ -1,11 +1,17 @@
 #include "tools/files/TemporaryNames.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -77,15 +83,62 @@ void releaseTemporary(int slot) {
     if (slot >= 0) slots[slot].state.store(0, std::memory_order_release);
 }
 
+namespace {
+
+constexpr std::size_t kRandomLetters = 6;
+
+std::string temporaryPrefix(const std::string& name) { return "." + name.substr(0, 200) + "."; }
+
+bool isTemporaryOf(const char* entry, const std::string& prefix) {
+    const std::size_t length = std::strlen(entry);
+    if (length != prefix.size() + kRandomLetters || prefix.compare(0, prefix.size(), entry, prefix.size()) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < length; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
+bool holdTemporary(int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    // Where the file system has no locks, nothing is ever taken for stale.
+    return errno != EWOULDBLOCK;
+}
+
+void removeStaleTemporaries(int folder, const std::string& name) {
+    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = listed < 0 ? nullptr : fdopendir(listed);
+    if (listing == nullptr) {
+        if (listed >= 0) close(listed);
+        return;
+    }
+    const std::unique_ptr<DIR, int (*)(DIR*)> closer(listing, &closedir);
+    const std::string prefix = temporaryPrefix(name);
+    while (const dirent* entry = readdir(listing)) {
+        if (!isTemporaryOf(entry->d_name, prefix)) continue;
+        const int fd = openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {}, named {};
+        // Taken only when no process holds it, and removed only while the
+        // name still is that very file.
+        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            unlinkat(folder, entry->d_name, 0);
+        close(fd);
+    }
+}
+
 std::string temporaryName(const std::string& name) {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char random[6] = {};
+    unsigned char random[kRandomLetters] = {};
     if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
         static std::atomic<unsigned> counter{0};
         const unsigned value = static_cast<unsigned>(getpid()) * 7919u + counter++;
         for (std::size_t i = 0; i < sizeof random; ++i) random[i] = static_cast<unsigned char>(value >> (i * 5));
     }
-    std::string temporary = "." + name.substr(0, 200) + ".";
+    std::string temporary = temporaryPrefix(name);
     for (const unsigned char r : random) temporary += kLetters[r % (sizeof kLetters - 1)];
     return temporary;
 }

@@ -13,6 +13,15 @@
 // a folder.
 std::string temporaryName(const std::string& name);
 
+// Marks the open temporary `fd` as in use for as long as it is open (an
+// advisory lock, gone with the process however it ends). False when another
+// process holds it: it is being removed as stale, and must not be used.
+[[nodiscard]] bool holdTemporary(int fd);
+// Removes the temporaries of `name` (temporaryName's pattern) in the folder
+// open as `folder` that no process holds: what a run ended by SIGKILL left
+// where the file system has no O_TMPFILE. Another run's file in use stays.
+void removeStaleTemporaries(int folder, const std::string& name);
+
 // Records `name` in the folder open as `folder` before the file is created,
 // and takes the ending signals that are at their default. The slot for
 // releaseTemporary, or -1 when every slot is taken (the file is then written

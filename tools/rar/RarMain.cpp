@@ -64,6 +64,10 @@ int main(int argc, char** argv) {
     if (!storedName.empty()) return cli::usageError(kProgram, "-n " + storedName + " is not followed by a FILE");
     if (out.empty()) return cli::usageError(kProgram, "expected OUT.rar and at least one FILE");
     if (inputs.empty()) return cli::usageError(kProgram, "no FILE given");
+    for (const Input& input : inputs) {
+        const std::string problem = rar::storedNameProblem(input.storedName);
+        if (!problem.empty()) return cli::fail(kProgram, "cannot store " + input.path + " as " + input.storedName + ": " + problem);
+    }
     // The archive replaces no file it is made of, whatever path names it.
     std::vector<std::string> paths;
     for (const Input& input : inputs) paths.push_back(input.path);

@@ -15,8 +15,14 @@ struct Member {
     std::vector<std::uint8_t> data;
 };
 
-// The whole archive; empty when a member cannot be written (an empty name,
-// a name longer than a header holds, data of 4 GiB or more).
+// Why `name` cannot be a stored name (empty, longer than a header holds,
+// not UTF-8), or empty when it can. An ASCII name is stored as it is; any
+// other with the header's Unicode flag, so that every reader gives it back
+// as it went in.
+std::string storedNameProblem(const std::string& name);
+
+// The whole archive; empty when a member cannot be written (see
+// storedNameProblem, or data of 4 GiB or more).
 std::vector<std::uint8_t> writeArchive(const std::vector<Member>& members);
 // Writes the archive to `path` as AtomicFile writes; false (and no file
 // left), with a one-line reason in `error` when given, on any failure.

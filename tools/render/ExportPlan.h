@@ -34,11 +34,11 @@ struct ExportPlan {
 std::int64_t frameCount(const ExportPlan& plan);
 // The music time of frame n.
 std::uint32_t frameTime(const ExportPlan& plan, std::int64_t n);
+// Where frame n goes in a frames export to `folder`: "<folder>/000012.png".
+std::string frameFilePath(const std::string& folder, std::int64_t n);
 // The sample frame at `rate` that plays at music time `ms`, rounded.
 std::int64_t sampleAt(std::uint32_t ms, int rate = kSoundRate);
 // Sample frames of the sound track, at the plan's rate, that go with the
 // first `frames` video frames; the whole track is as long as [from, to),
 // within one sample.
 std::int64_t soundSamplesFor(const ExportPlan& plan, std::int64_t frames);
-// A frames export's file for frame n: "<target>/<n, six digits>.png".
-std::string framePngPath(const ExportPlan& plan, std::int64_t n);

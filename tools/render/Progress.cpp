@@ -30,6 +30,16 @@ std::string sizeSoFar(std::int64_t bytes, std::int64_t bytesFrames, std::int64_t
     return text;
 }
 
+long secondsLeft(std::int64_t done, std::int64_t total, double elapsedSeconds) {
+    if (done <= 0 || elapsedSeconds <= 0 || done >= total) return 0;
+    const double perSecond = static_cast<double>(done) / elapsedSeconds;
+    return static_cast<long>(static_cast<double>(total - done) / perSecond + 0.5);
+}
+
+std::string framesText(std::int64_t count) {
+    return std::to_string(count) + (count == 1 ? " frame" : " frames");
+}
+
 Progress::Progress(std::int64_t total, int fps)
     : total_(total),
       fps_(fps),
@@ -50,8 +60,7 @@ void Progress::update(std::int64_t done, std::int64_t bytes, std::int64_t bytesF
     const auto now = std::chrono::steady_clock::now();
     if (!terminal_ || now - lastDrawn_ < kRedraw) return;
     lastDrawn_ = now;
-    const double perSecond = done / elapsedSeconds();
-    const long left = perSecond > 0 ? static_cast<long>((total_ - done) / perSecond + 0.5) : 0;
+    const long left = secondsLeft(done, total_, elapsedSeconds());
     std::fprintf(stderr, "\rvrok-render: frame %lld of %lld, %.2fx real time, %ld:%02ld left%s\033[K",
                  static_cast<long long>(done), static_cast<long long>(total_), realTimeMultiple(done), left / 60,
                  left % 60, sizeSoFar(bytes, bytesFrames, total_).c_str());
@@ -61,8 +70,8 @@ void Progress::update(std::int64_t done, std::int64_t bytes, std::int64_t bytesF
 
 void Progress::finish(std::int64_t done, const std::string& where, std::int64_t bytes) {
     const std::string size = bytes < 0 ? "" : ", " + sizeText(bytes);
-    std::fprintf(stderr, "%svrok-render: %lld frames in %.1f s, %.2fx real time%s: %s%s\n", terminal_ ? "\r" : "",
-                 static_cast<long long>(done), elapsedSeconds(), realTimeMultiple(done), size.c_str(), where.c_str(),
+    std::fprintf(stderr, "%svrok-render: %s in %.1f s, %.2fx real time%s: %s%s\n", terminal_ ? "\r" : "",
+                 framesText(done).c_str(), elapsedSeconds(), realTimeMultiple(done), size.c_str(), where.c_str(),
                  terminal_ ? "\033[K" : "");
     shown_ = false;
 }

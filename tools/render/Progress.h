@@ -15,6 +15,12 @@ std::string sizeText(std::int64_t bytes);
 // frame is written.
 std::string sizeSoFar(std::int64_t bytes, std::int64_t bytesFrames, std::int64_t total);
 
+// Whole seconds left, rounded, when `done` of `total` frames took
+// `elapsedSeconds`; 0 before there is anything to go by.
+long secondsLeft(std::int64_t done, std::int64_t total, double elapsedSeconds);
+// "1 frame", "0 frames", "250 frames".
+std::string framesText(std::int64_t count);
+
 class Progress {
 public:
     Progress(std::int64_t total, int fps);

@@ -7,6 +7,7 @@
 #include "app/Flash.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -85,15 +86,18 @@ void text(const char* s, int x, int y, int scale = kScale) {
     glEnd();
 }
 
-// A line of text on a dark box, so that it reads over a white frame.
-void boxedText(const std::string& line, int x, int y, float r, float g, float b) {
-    const float width = static_cast<float>(line.size() * kAdvance);
+// A line on its dark box, so that it reads over a white frame.
+void drawLine(const OverlayLine& line) {
+    static const float kTones[][3] = {
+        {1.0f, 1.0f, 1.0f}, {0.5f, 1.0f, 0.55f}, {1.0f, 0.6f, 0.4f}, {0.55f, 0.85f, 1.0f}, {1.0f, 1.0f, 0.75f}};
     glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
     glBegin(GL_QUADS);
-    rectangle(x - 4, y - 3, x + width + 2, y + kTextHeight + 3);
+    rectangle(static_cast<float>(line.left), static_cast<float>(line.top), static_cast<float>(line.right),
+              static_cast<float>(line.bottom));
     glEnd();
-    glColor4f(r, g, b, 0.95f);
-    text(line.c_str(), x, y);
+    const float* tone = kTones[line.tone];
+    glColor4f(tone[0], tone[1], tone[2], 0.95f);
+    text(line.text.c_str(), line.x, line.y);
 }
 
 // Everything the overlay changes goes on the attribute and matrix stacks.
@@ -130,22 +134,20 @@ void restoreState() {
 }
 
 
+// Two columns of at most kHelpWidth characters.
 const char* const kHelp[] = {
-    "space        pause, play",
-    "left right   1 s back, on (shift: 10 s)",
-    "pgup pgdn    the cut before, after",
-    ", .          a frame (1/60 s) back, on",
-    "home end     the first, the last frame",
-    "i o          the loop's in, out point here",
-    "l            the loop on, off",
-    "[ ]          slower, faster (0.25x to 2x)",
-    "r            read the archive and tune again",
-    "p            write the picture as a png",
-    "tab          the overlay off, on",
-    "? h          these keys",
-    "escape       quit",
-    "click, drag on the timeline: go there",
+    "space    pause, play",     "left rt  1 s back, on",    " shift   10 s back, on",
+    "up down  a row back, on",  " shift   a pattern",       "pgup dn  cut, past flash",
+    " shift   the cut itself",  "f        next flash peak", " shift   flash peak back",
+    "1 to 7   a scene's start", "g        go to time, row", ", .      a frame back, on",
+    "home end first, last",     "i o      loop in, out",    "l        loop on, off",
+    "[ ]      slower, faster",  "m        marker here",     "n        next marker",
+    " shift   marker before",   "delete   drop marker",     "r        read files again",
+    "p        write a png",     "tab      overlay",         "? h      these keys",
+    "escape   quit",            "click, drag the timeline",
 };
+constexpr int kHelpWidth = 25;
+constexpr int kRowPitch = kTextHeight + 8;
 
 // The timeline: the scenes as stretches named, the flashes, the cuts, the
 // loop and the time shown, over a dark band that reads over a white frame.
@@ -179,6 +181,9 @@ void timeline(const OverlayInfo& info) {
     glColor4f(0.2f, 1.0f, 0.3f, 1.0f);
     if (info.hasIn) rectangle(x(info.loopIn), top - 2, x(info.loopIn) + 2, bottom + 2);
     if (info.hasOut) rectangle(x(info.loopOut) - 1, top - 2, x(info.loopOut) + 1, bottom + 2);
+    // The markers: light blue, above the bar.
+    glColor4f(0.35f, 0.85f, 1.0f, 1.0f);
+    for (const std::uint32_t marker : info.markers) rectangle(x(marker), top - 5, x(marker) + 2, bottom - 6);
     // The cuts.
     glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
     for (int i = 1; i < kSceneCount; ++i) rectangle(x(kSceneWindows[i].first), top, x(kSceneWindows[i].first) + 1, bottom);
@@ -203,47 +208,74 @@ void timeline(const OverlayInfo& info) {
 
 int timelineTop(int height) { return height - 2 - kTimelineHeight; }
 
+namespace {
+
+OverlayLine lineAt(OverlayLine::Tone tone, std::string text, int x, int y) {
+    const int width = static_cast<int>(text.size()) * kAdvance;
+    return {tone, std::move(text), x, y, x - 4, y - 3, x + width + 2, y + kTextHeight + 3};
+}
+
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatted(const char* format, ...) {
+    char text[128];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+// `text` cut to `room` characters, its end shown by "...".
+std::string fitted(const std::string& text, int room) {
+    if (room < 4 || static_cast<int>(text.size()) <= room) return text;
+    return text.substr(0, static_cast<std::size_t>(room - 3)) + "...";
+}
+
+}  // namespace
+
+std::vector<OverlayLine> overlayLines(const OverlayInfo& info) {
+    std::vector<OverlayLine> lines;
+    const auto rowY = [](int row) { return kMargin + row * kRowPitch; };
+    // The time and the tune's place: numbers right-aligned in fixed widths.
+    const std::string place = info.place.order >= 0 ? formatted("order %3d  pattern %3d  row %3d", info.place.order,
+                                                                info.place.pattern, info.place.row)
+                                                    : std::string("order ---  pattern ---  row ---");
+    lines.push_back(lineAt(OverlayLine::plain, viewer::clockText(info.t) + "  " + place, kMargin, rowY(0)));
+    // The scene, the speed, paused or the frame rate, the flash's level.
+    const std::string state = info.paused ? "paused" : formatted("%3.0f fps", std::min(info.fps, 999.0));
+    std::string status = formatted("%-9.9s  %-5s  %-7s", info.scene, viewer::speedText(info.speed).c_str(), state.c_str());
+    if (info.flash >= 0.0f) status += formatted("  flash %4.2f", static_cast<double>(info.flash));
+    lines.push_back(lineAt(OverlayLine::plain, status, kMargin, rowY(1)));
+    if (info.hasIn || info.hasOut) {
+        const std::string none = "--:--.---";
+        lines.push_back(lineAt(OverlayLine::loop,
+                               "loop " + (info.hasIn ? viewer::clockText(info.loopIn) : none) + " - " +
+                                   (info.hasOut ? viewer::clockText(info.loopOut) : none) + (info.loop ? "  on" : "  off"),
+                               kMargin, rowY(2)));
+    }
+    const int room = (info.width - 2 * kMargin - 6) / kAdvance;
+    if (!info.marker.empty())
+        lines.push_back(lineAt(OverlayLine::loop, fitted("marker " + info.marker, room), kMargin, rowY(3)));
+    if (!info.prompt.empty())
+        lines.push_back(lineAt(OverlayLine::prompt, fitted(info.prompt, room), kMargin, rowY(4)));
+    else if (!info.message.empty())
+        lines.push_back(lineAt(OverlayLine::message, fitted(info.message, room), kMargin, rowY(4)));
+    if (info.help) {
+        constexpr int kHelpLines = static_cast<int>(sizeof kHelp / sizeof kHelp[0]);
+        constexpr int kRows = (kHelpLines + 1) / 2;
+        for (int i = 0; i < kHelpLines; ++i) {
+            const int column = i / kRows, row = i % kRows;
+            lines.push_back(lineAt(OverlayLine::help, kHelp[i], kMargin + column * (kHelpWidth + 1) * kAdvance,
+                                   rowY(5) + 4 + row * (kTextHeight + 6)));
+        }
+    }
+    return lines;
+}
+
 void drawOverlay(const OverlayInfo& info) {
     if (info.width <= 0 || info.height <= 0) return;
     saveState(info.width, info.height);
-
-    std::string line = viewer::clockText(info.t);
-    if (info.place.order >= 0) {
-        char place[64];
-        std::snprintf(place, sizeof place, "  order %d  pattern %d  row %d", info.place.order, info.place.pattern,
-                      info.place.row);
-        line += place;
-    }
-    line += std::string("  ") + info.scene + "  " + viewer::speedText(info.speed);
-    if (info.paused) {
-        line += "  paused";
-    } else {
-        char fps[32];
-        std::snprintf(fps, sizeof fps, "  %.0f fps", info.fps);
-        line += fps;
-    }
-    if (info.loop) line += "  loop";
-    int y = kMargin;
-    boxedText(line, kMargin, y, 1.0f, 1.0f, 1.0f);
-    y += kTextHeight + 8;
-    if (info.hasIn || info.hasOut) {
-        std::string points = "loop " + (info.hasIn ? viewer::clockText(info.loopIn) : std::string("--:--.---")) + " - " +
-                             (info.hasOut ? viewer::clockText(info.loopOut) : std::string("--:--.---"));
-        if (!info.loop) points += " (l: on)";
-        boxedText(points, kMargin, y, 0.5f, 1.0f, 0.55f);
-        y += kTextHeight + 8;
-    }
-    if (!info.message.empty()) {
-        boxedText(info.message, kMargin, y, 1.0f, 0.6f, 0.4f);
-        y += kTextHeight + 8;
-    }
-    if (info.help) {
-        y += 4;
-        for (const char* key : kHelp) {
-            boxedText(key, kMargin, y, 1.0f, 1.0f, 0.75f);
-            y += kTextHeight + 6;
-        }
-    }
+    for (const OverlayLine& line : overlayLines(info)) drawLine(line);
     timeline(info);
     restoreState();
 }

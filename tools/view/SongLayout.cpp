@@ -4,43 +4,33 @@
 
 #include <libopenmpt/libopenmpt.h>
 
-SongLayout::~SongLayout() {
-    if (song_ != nullptr) openmpt_module_destroy(song_);
-}
+#include <memory>
 
-bool SongLayout::load(const char* path) {
-    openmpt_module* song = openModuleFile(path);
+bool SongLayout::load(const char* path, int rate) {
+    const std::unique_ptr<openmpt_module, void (*)(openmpt_module*)> song(openModuleFile(path), openmpt_module_destroy);
     if (song == nullptr) return false;
-    if (song_ != nullptr) openmpt_module_destroy(song_);
-    song_ = song;
-    cached_ = false;
-    return true;
-}
-
-SongPlace SongLayout::at(std::uint32_t ms) {
-    if (song_ == nullptr) return {};
-    if (cached_ && ms >= cachedMs_ && ms < cachedUntil_) return cachedPlace_;
-    // libopenmpt's seek lands on the first row that starts at or after the
-    // time; the row playing is the one before it in play order, unless the
-    // time is that row's very start.
-    const double target = ms / 1000.0;
-    const double at = openmpt_module_set_position_seconds(song_, target);
-    SongPlace place;
-    place.order = openmpt_module_get_current_order(song_);
-    place.pattern = openmpt_module_get_current_pattern(song_);
-    place.row = openmpt_module_get_current_row(song_);
-    if (at > target + 1e-6) {
-        if (place.row > 0) {
-            --place.row;
-        } else if (place.order > 0) {
-            --place.order;
-            place.pattern = openmpt_module_get_order_pattern(song_, place.order);
-            place.row = openmpt_module_get_pattern_num_rows(song_, place.pattern) - 1;
+    // Reading nothing at the rate puts the module's timing at that rate.
+    std::int16_t none[2] = {};
+    openmpt_module_read_interleaved_stereo(song.get(), rate, 0, none);
+    std::vector<SongRow> rows;
+    const int patterns = openmpt_module_get_num_patterns(song.get());
+    for (int order = 0; order < openmpt_module_get_num_orders(song.get()); ++order) {
+        const int pattern = openmpt_module_get_order_pattern(song.get(), order);
+        if (pattern < 0 || pattern >= patterns) continue;  // a skip or end marker in the order list
+        for (int row = 0; row < openmpt_module_get_pattern_num_rows(song.get(), pattern); ++row) {
+            const double start = openmpt_module_set_position_order_row(song.get(), order, row);
+            // A row the tune never reaches (after a pattern break, before
+            // the row a jump goes to) is not where the seek says: left out.
+            openmpt_module_set_position_seconds(song.get(), start);
+            if (openmpt_module_get_current_order(song.get()) != order ||
+                openmpt_module_get_current_row(song.get()) != row)
+                continue;
+            const double ms = start * 1000.0;
+            if (!rows.empty() && ms <= rows.back().startMs) continue;
+            rows.push_back({order, pattern, row, ms});
         }
     }
-    cachedPlace_ = place;
-    cached_ = true;
-    cachedMs_ = ms;
-    cachedUntil_ = at > target ? static_cast<std::uint32_t>(at * 1000.0) : ms + 1;
-    return place;
+    if (rows.empty()) return false;
+    rows_ = SongRows(std::move(rows));
+    return true;
 }

@@ -11,34 +11,17 @@
 #include "platform/GL.h"
 #include "platform/Sound.h"
 #include "platform/SongControl.h"
-#include "scenes/CandyScene.h"
-#include "scenes/GreetingsScene.h"
-#include "scenes/LogoScene.h"
-#include "scenes/NightScene.h"
-#include "scenes/OrbitScene.h"
-#include "scenes/TitleScene.h"
-#include "scenes/TunnelScene.h"
 #include "tools/render/Png.h"
 #include "tools/view/Overlay.h"
 #include "tools/view/ViewerTimeline.h"
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kVkComma = 0xBC;         // VK_OEM_COMMA
-constexpr int kVkPeriod = 0xBE;        // VK_OEM_PERIOD
-constexpr int kVkSlash = 0xBF;         // VK_OEM_2: "?" with Shift
-constexpr int kVkOpenBracket = 0xDB;   // VK_OEM_4
-constexpr int kVkCloseBracket = 0xDD;  // VK_OEM_6
-
-}  // namespace
-
 Viewer::Viewer(Demo& demo, std::uint32_t from, bool paused, bool overlay)
     : demo_(demo), paused_(paused), overlay_(overlay), held_(std::min(from, viewer::kLastFrame)) {
-    files_.note();
-    if (!layout_.load(showFile(kTuneName).c_str())) message_ = "Problem Initializing Music";
-    setSongSpeed(musicModule, speed_);
+    files_.noteShown();
+    if (!layout_.load(showFile(kTuneName).c_str(), kMixRate)) trouble_[ShowFiles::kTune] = "Problem Initializing Music";
+    setSongSpeed(musicModule, marks_.speed);
     setSongLoop(musicModule, false, 0, 0);
     setSongPosition(musicModule, held_, !paused_);
 }
@@ -68,8 +51,9 @@ Viewer* listening = nullptr;
 WNDPROC windowsOwn = nullptr;
 
 LRESULT listen(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_KEYDOWN && listening != nullptr && currentWindow != nullptr)
-        listening->keyDown(static_cast<int>(wParam), currentWindow->keys[VK_SHIFT] != 0);
+    if (message == WM_KEYDOWN && listening != nullptr && currentWindow != nullptr &&
+        listening->keyDown(static_cast<int>(wParam), currentWindow->keys[VK_SHIFT] != 0))
+        return 0;
     return CallWindowProcA(windowsOwn, hwnd, message, wParam, lParam);
 }
 
@@ -77,10 +61,15 @@ LRESULT listen(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void Viewer::listenTo(HWND window) {
     listening = this;
-    windowsOwn = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listen)));
+    // A viewer listening before this one passed on to the same procedure.
+    const auto previous =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listen)));
+    if (previous != listen) windowsOwn = previous;
 }
 
-void Viewer::keyDown(int virtualKey, bool shift) { pending_.push_back({virtualKey, shift}); }
+Viewer::~Viewer() {
+    if (listening == this) listening = nullptr;
+}
 
 std::uint32_t Viewer::timeAt(int x) const { return viewer::timeAtColumn(x, demo_.window->width); }
 
@@ -103,118 +92,39 @@ void Viewer::pointerUp(int x, int) {
     if (playAfterScrub_) setPaused(false);
 }
 
-void Viewer::setLoop(bool on) {
-    if (on && !(hasIn_ && hasOut_ && in_ + viewer::kShortestLoop <= out_)) {
-        message_ = "loop: set i before o";
-        on = false;
-    } else if (message_ == "loop: set i before o") {
-        message_.clear();
-    }
-    loop_ = on;
-    setSongLoop(musicModule, loop_, in_, out_);
-    dirty_ = true;
-}
-
-void Viewer::act(int key, bool shift) {
-    const std::uint32_t now = time();
-    switch (key) {
-    case VK_SPACE:
-        setPaused(!paused_);
-        break;
-    case VK_LEFT:
-        moveTo(viewer::seek(now, shift ? -10000 : -1000));
-        break;
-    case VK_RIGHT:
-        moveTo(viewer::seek(now, shift ? 10000 : 1000));
-        break;
-    case VK_PRIOR:
-        moveTo(viewer::previousCut(now));
-        break;
-    case VK_NEXT:
-        moveTo(viewer::nextCut(now));
-        break;
-    case VK_HOME:
-        moveTo(0);
-        break;
-    case VK_END:
-        moveTo(viewer::kLastFrame);
-        break;
-    case kVkComma:
-        if (paused_) moveTo(viewer::step(now, false));
-        break;
-    case kVkPeriod:
-        if (paused_) moveTo(viewer::step(now, true));
-        break;
-    case 'I':
-        in_ = now;
-        hasIn_ = true;
-        if (loop_) setLoop(true);
-        break;
-    case 'O':
-        out_ = now;
-        hasOut_ = true;
-        if (loop_) setLoop(true);
-        break;
-    case 'L':
-        setLoop(!loop_);
-        break;
-    case kVkOpenBracket:
-    case kVkCloseBracket:
-        speed_ = viewer::nextSpeed(speed_, key == kVkCloseBracket);
-        setSongSpeed(musicModule, speed_);
-        break;
-    case 'R':
-        reload();
-        break;
-    case 'P':
-        wantPicture_ = true;
-        break;
-    case VK_TAB:
-        overlay_ = !overlay_;
-        break;
-    case kVkSlash:
-    case 'H':
-    case VK_F1:
-        help_ = !help_;
-        break;
-    default:
-        break;
-    }
-}
-
-void Viewer::takePresses() {
-    // A reload presents the loading picture, which dispatches the window's
-    // messages: presses that come in meanwhile wait for the next frame.
-    std::vector<Press> presses;
-    presses.swap(pending_);
-    for (const Press& press : presses) act(press.key, press.shift);
-}
-
 void Viewer::checkFiles() {
     const auto now = std::chrono::steady_clock::now();
     if (now - lastCheck_ < std::chrono::milliseconds(kFileCheckMs)) return;
     lastCheck_ = now;
-    if (files_.changed()) reload();
+    if (files_.changed()) readAgain(false);
 }
 
-bool Viewer::reload() {
-    files_.note();
-    message_.clear();
-    const std::uint32_t now = time();
-    // Each file is taken or refused by itself; the tune's trouble is named
-    // first, as the show's start-up would.
-    reloadTune();
-    reloadArchive();
-    moveTo(now);
+bool Viewer::reload() { return readAgain(true); }
+
+bool Viewer::readAgain(bool everyFile) {
+    const ShowFiles::Wanted wanted = files_.wanted(everyFile);
+    // A file back as it was shown has no trouble any more.
+    for (const ShowFiles::Which which : {ShowFiles::kTune, ShowFiles::kArchive})
+        if (wanted.looked[which] && !wanted.differs[which]) trouble_[which].clear();
     dirty_ = true;
-    return message_.empty();
+    if (!wanted.any()) {
+        if (everyFile) note("nothing changed on disk");
+        return trouble_[ShowFiles::kTune].empty() && trouble_[ShowFiles::kArchive].empty();
+    }
+    const std::uint32_t now = time();
+    // Each file is taken or refused by itself, and only a file that changed
+    // is read: a changed tune leaves the scenes as they are.
+    if (wanted.differs[ShowFiles::kTune]) reloadTune();
+    if (wanted.differs[ShowFiles::kArchive]) reloadArchive();
+    moveTo(now);
+    return trouble_[ShowFiles::kTune].empty() && trouble_[ShowFiles::kArchive].empty();
 }
 
 void Viewer::reloadTune() {
     const std::string path = showFile(kTuneName);
     FMUSIC_MODULE* fresh = FMUSIC_LoadSong(path.c_str());
     if (fresh == nullptr) {
-        message_ = "Problem Initializing Music";
+        trouble_[ShowFiles::kTune] = "Problem Initializing Music";
         return;
     }
     const std::uint32_t now = time();
@@ -225,54 +135,44 @@ void Viewer::reloadTune() {
     // Taken in hand held, then given the viewer's speed and loop, then put
     // where the picture stands.
     setSongPosition(musicModule, now, false);
-    setSongSpeed(musicModule, speed_);
-    setSongLoop(musicModule, loop_, in_, out_);
+    setSongSpeed(musicModule, marks_.speed);
+    setSongLoop(musicModule, marks_.loop, marks_.in, marks_.out);
     setSongPosition(musicModule, now, !paused_);
-    if (!layout_.load(path.c_str())) message_ = "Problem Initializing Music";
-}
-
-namespace {
-
-template <typename SceneType>
-Scene* builtScene() {
-    Scene* scene = new SceneType;
-    scene->init();
-    return scene;
-}
-
-}  // namespace
-
-// The seven scenes built again from the archive as it is now, in the
-// show's order. Only when all of them were built whole do they replace the
-// ones shown; otherwise those stay. The scenes replaced are not freed:
-// scenes are never destroyed.
-bool Viewer::reloadArchive() {
-    clearAssetFailures();
-    // The inits find the state the show's start-up gives them: the window's
-    // default state, then the loading picture drawn (and shown meanwhile).
-    demo_.window->setDefaultState();
-    drawLoadingPicture(*demo_.window);
-    Scene* fresh[kSceneCount] = {};
-    using Build = Scene* (*)();
-    const Build builds[kSceneCount] = {builtScene<TitleScene>, builtScene<OrbitScene>,     builtScene<TunnelScene>,
-                                       builtScene<NightScene>, builtScene<CandyScene>,     builtScene<GreetingsScene>,
-                                       builtScene<LogoScene>};
-    for (int i = 0; i < kSceneCount; ++i) {
-        fresh[i] = builds[i]();
-        if (const char* member = firstAssetFailure()) {
-            if (message_.empty()) message_ = std::string("missing or damaged: ") + member;
-            return false;
-        }
+    if (!layout_.load(path.c_str(), kMixRate)) {
+        trouble_[ShowFiles::kTune] = "Problem Initializing Music";
+        return;
     }
-    titleScene = fresh[0];
-    orbitScene = fresh[1];
-    tunnelScene = fresh[2];
-    nightScene = fresh[3];
-    candyScene = fresh[4];
-    greetingsScene = fresh[5];
-    logoScene = fresh[6];
-    glClearColor(0, 0, 0, 0);
-    return true;
+    trouble_[ShowFiles::kTune].clear();
+    files_.taken(ShowFiles::kTune);
+}
+
+void Viewer::reloadArchive() {
+    std::string member;
+    if (!scenes_.rebuild(*demo_.window, member)) {
+        trouble_[ShowFiles::kArchive] = "missing or damaged: " + member;
+        return;
+    }
+    trouble_[ShowFiles::kArchive].clear();
+    files_.taken(ShowFiles::kArchive);
+}
+
+void Viewer::adoptScenes(ResourceLedger&& built) { scenes_.adopt(std::move(built)); }
+
+const std::string& Viewer::message() const {
+    for (const std::string& trouble : trouble_)
+        if (!trouble.empty()) return trouble;
+    return note_;
+}
+
+void Viewer::note(const std::string& text) {
+    note_ = text;
+    noteUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kNoteMs);
+    dirty_ = true;
+}
+
+bool Viewer::wantsFrame() const {
+    const bool noteGone = noteDrawn_ && std::chrono::steady_clock::now() >= noteUntil_;
+    return !paused_ || dirty_ || !pending_.empty() || scrubbing_ || noteGone;
 }
 
 void Viewer::writePicture() {
@@ -291,7 +191,7 @@ void Viewer::writePicture() {
     std::string name = "vrok-" + viewer::clockText(time()) + ".png";
     std::replace(name.begin(), name.end(), ':', '-');
     std::string error;
-    message_ = writePng(name, image, &error) ? "wrote " + name : error;
+    note(writePng(name, image, &error) ? "wrote " + name : error);
 }
 
 void Viewer::dispatchMessages() {
@@ -374,28 +274,36 @@ void Viewer::frame() {
             fps_ = fps_ == 0 ? 1.0 / seconds : 0.9 * fps_ + 0.1 / seconds;
         lastFrame_ = now;
     }
-    if (overlay_) {
-        OverlayInfo info;
-        info.width = demo_.window->width;
-        info.height = demo_.window->height;
-        info.t = t;
-        info.scene = viewer::sceneName(t);
-        info.place = layout_.at(t);
-        info.speed = speed_;
-        info.fps = fps_;
-        info.paused = paused_;
-        info.loop = loop_;
-        info.hasIn = hasIn_;
-        info.hasOut = hasOut_;
-        info.loopIn = in_;
-        info.loopOut = out_;
-        info.help = help_;
-        info.message = message_;
-        drawOverlay(info);
-    }
+    if (std::chrono::steady_clock::now() >= noteUntil_) note_.clear();
+    noteDrawn_ = !note_.empty();
+    if (overlay_) drawOverlayNow(t);
     dirty_ = false;
     ++framesDrawn_;
     // Dispatches the messages that came in (keys for the next frame) and
     // presents this one.
     demo_.window->frame();
+}
+
+void Viewer::drawOverlayNow(std::uint32_t t) {
+    OverlayInfo info;
+    info.width = demo_.window->width;
+    info.height = demo_.window->height;
+    info.t = t;
+    info.scene = viewer::sceneName(t);
+    info.place = layout_.at(t);
+    info.speed = marks_.speed;
+    info.fps = fps_;
+    info.paused = paused_;
+    info.loop = marks_.loop;
+    info.hasIn = marks_.hasIn;
+    info.hasOut = marks_.hasOut;
+    info.loopIn = marks_.in;
+    info.loopOut = marks_.out;
+    info.flash = viewer::flashShownAt(t);
+    for (const Marker& marker : marks_.markers) info.markers.push_back(marker.ms);
+    if (const Marker* marker = marks_.at(t)) info.marker = marker->name;
+    info.help = help_;
+    info.message = message();
+    info.prompt = promptLine();
+    drawOverlay(info);
 }

@@ -5,6 +5,7 @@
 // dialog), then a frame at the viewer's music time whenever there is
 // something new to show; paused, it sleeps until an event comes.
 #include "app/Demo.h"
+#include "assets/ResourceLedger.h"
 #include "display/DemoWindow.h"
 #include "platform/Allocator.h"
 #include "platform/GL.h"
@@ -17,7 +18,9 @@
 #include "tools/view/ViewerTimeline.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -36,18 +39,30 @@ const cli::Program kProgram = {
     "Keys:\n"
     "  Space           pause and resume\n"
     "  Left, Right     back or forward 1 s (with Shift: 10 s)\n"
+    "  Up, Down        the row before or after the one heard (with Shift: the\n"
+    "                  first row of the pattern before or after)\n"
     "  Page Up, Down   the previous or next cut, on the first frame after the\n"
-    "                  flash's peak where the flash has fallen to half\n"
+    "                  flash's peak where the flash has fallen to half (with\n"
+    "                  Shift: the cut itself)\n"
+    "  F, Shift+F      the next or previous flash peak\n"
+    "  1 to 7          the first frame of a scene (5: the candy, at 63000)\n"
+    "  G               go to a time typed as mm:ss.mmm, ms or order:row (Enter\n"
+    "                  goes, Escape does not)\n"
     "  Comma, Period   one frame (1/60 s) back or forward, while paused\n"
     "  Home, End       the first or the last frame\n"
     "  I, O            the loop's in or out point at the time shown\n"
     "  L               the loop on or off\n"
     "  [, ]            slower or faster: 0.25x, 0.5x, 1x, 2x\n"
-    "  R               read the archive and the tune again\n"
+    "  M               a marker at the time shown, named as typed (Enter)\n"
+    "  N, Shift+N      the next or previous marker\n"
+    "  Delete          drops the marker at the time shown\n"
+    "  R               read the archive and the tune again (each if it changed)\n"
     "  P               write the picture as vrok-MM-SS.mmm.png\n"
     "  Tab             the overlay on or off\n"
     "  ?, H            show or hide the keys\n"
     "  Escape          quit (as does closing the window)\n"
+    "Markers, the loop and the speed are kept in vrok-view.marks in the\n"
+    "working folder, read at start.\n"
     "A click on the timeline goes there; a drag scrubs.\n"};
 
 struct Options {
@@ -146,9 +161,16 @@ int main(int argc, char** argv) {
     Demo demo(window);
     if (window->quit != 0) return 1;  // the window or its context failed; its message has been shown
     sdlviewer::makeOrdinaryWindow(window->hwnd, options.width, options.height);
+    // What the start-up builds is noted, so that the first reload frees it.
+    ResourceLedger startup;
+    startup.record();
     if (!startShow(demo)) return 1;
+    startup.stop();
 
     Viewer viewer(demo, options.from, options.paused, options.overlay);
+    viewer.adoptScenes(std::move(startup));
+    const std::string marksTrouble = viewer.useMarksFile(kMarksName);
+    if (!marksTrouble.empty()) std::fprintf(stderr, "%s: %s\n", kProgram.name, marksTrouble.c_str());
     viewer.listenTo(window->hwnd);
     sdlviewer::watchWindow(window->hwnd);
     while (window->quit == 0) {

@@ -1,6 +1,8 @@
 #include "tools/view/ViewerTimeline.h"
 
 #include "app/Flash.h"
+#include "scenes/GreetingsScene.h"
+#include "scenes/NightScene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,6 +56,76 @@ std::uint32_t previousCut(std::uint32_t t) {
     std::uint32_t found = 0;
     for (int i = 1; i < kSceneCount; ++i)
         if (landing(kSceneWindows[i].first) + kJustPast < t) found = landing(kSceneWindows[i].first);
+    return found;
+}
+
+std::uint32_t nextCutStart(std::uint32_t t) {
+    for (int i = 1; i < kSceneCount; ++i)
+        if (kSceneWindows[i].first > t) return kSceneWindows[i].first;
+    return kLastFrame;
+}
+
+std::uint32_t previousCutStart(std::uint32_t t) {
+    std::uint32_t found = 0;
+    for (int i = 1; i < kSceneCount; ++i)
+        if (kSceneWindows[i].first < t) found = kSceneWindows[i].first;
+    return found;
+}
+
+std::uint32_t sceneStart(int n) { return kSceneWindows[std::clamp(n, 1, kSceneCount) - 1].first; }
+
+const TimeWindow* shownFlashes() {
+    static const TimeWindow kShown[kShownFlashCount] = {
+        kFlashWindows[0],
+        kFlashWindows[1],
+        kFlashWindows[2],
+        kFlashWindows[3],
+        kFlashWindows[4],
+        kFlashWindows[5],
+        kFlashWindows[6],
+        kFlashWindows[7],
+        {kNightFlashFirst, kNightFlashLast},
+        {kPairFlashes[0][0], kPairFlashes[0][1]},
+        {kPairFlashes[1][0], kPairFlashes[1][1]},
+    };
+    static_assert(kFlashCount == 8, "the main loop's flashes, then the scenes' own");
+    return kShown;
+}
+
+float flashShownAt(std::uint32_t t) {
+    // The scenes' own flashes lie inside their scenes' windows, so each
+    // draws exactly while t is in its window; no two windows overlap.
+    for (int i = 0; i < kShownFlashCount; ++i) {
+        const TimeWindow& w = shownFlashes()[i];
+        if (t >= w.first && t <= w.last) return flashLevel(w.first, w.last, t);
+    }
+    return -1.0f;
+}
+
+std::uint32_t flashPeak(const TimeWindow& window) {
+    // The sine peaks at the window's middle, give or take a ms.
+    const std::uint32_t middle = window.first + (window.last - window.first) / 2;
+    std::uint32_t best = middle > window.first ? middle - 1 : middle;
+    for (std::uint32_t t = best; t <= std::min(middle + 1, window.last); ++t)
+        if (flashLevel(window.first, window.last, t) > flashLevel(window.first, window.last, best)) best = t;
+    return best;
+}
+
+std::uint32_t nextFlashPeak(std::uint32_t t) {
+    std::uint32_t found = kLastFrame;
+    for (int i = 0; i < kShownFlashCount; ++i) {
+        const std::uint32_t peak = flashPeak(shownFlashes()[i]);
+        if (peak > t && peak < found) found = peak;
+    }
+    return found;
+}
+
+std::uint32_t previousFlashPeak(std::uint32_t t) {
+    std::uint32_t found = 0;
+    for (int i = 0; i < kShownFlashCount; ++i) {
+        const std::uint32_t peak = flashPeak(shownFlashes()[i]);
+        if (peak < t && peak <= kLastFrame && peak > found) found = peak;
+    }
     return found;
 }
 

@@ -1,9 +1,10 @@
 // The viewer's arithmetic over music time, without GL or sound: where a key
 // takes the picture, which scene a time belongs to, the cuts to jump to
-// (the first ms of each scene's window, app/Schedule.h), the timeline's
-// pixels, the speeds.
+// (the first ms of each scene's window, app/Schedule.h), the flashes and
+// their peaks, the timeline's pixels, the speeds.
 #pragma once
 
+#include "app/Flash.h"
 #include "app/Schedule.h"
 
 #include <cstdint>
@@ -34,8 +35,28 @@ std::uint32_t nextCut(std::uint32_t t);
 // cuts back, a landing counts as "before" only when `t` is more than 500 ms
 // past it.
 std::uint32_t previousCut(std::uint32_t t);
+// The cut itself: the first cut (a scene's first ms) after `t`, kLastFrame
+// after the last; the last cut before `t`, 0 from within the first scene.
+std::uint32_t nextCutStart(std::uint32_t t);
+std::uint32_t previousCutStart(std::uint32_t t);
+// The first ms of scene `n` (1: the title ... kSceneCount: the logo).
+std::uint32_t sceneStart(int n);
 // The name of the scene whose window holds `t`.
 const char* sceneName(std::uint32_t t);
+
+// Every flash the show draws: the main loop's eight, then those the night
+// and greetings scenes draw within their own windows.
+inline constexpr int kShownFlashCount = kFlashCount + 3;
+const TimeWindow* shownFlashes();
+// The level (0 to 1) of the flash drawn at `t`, or -1 when none is.
+float flashShownAt(std::uint32_t t);
+// The ms at which a flash is brightest (the flashes over the cuts peak on
+// the cut itself).
+std::uint32_t flashPeak(const TimeWindow& window);
+// The first flash peak after `t` (kLastFrame after the last within the
+// show), the last before `t` (0 before the first).
+std::uint32_t nextFlashPeak(std::uint32_t t);
+std::uint32_t previousFlashPeak(std::uint32_t t);
 
 // `t` as minutes, seconds and ms: "mm:ss.mmm".
 std::string clockText(std::uint32_t t);

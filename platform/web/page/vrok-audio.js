@@ -10,20 +10,82 @@
 //   offers AudioWorklet (a secure context: https or a local address);
 // - otherwise a script node, which asks the main thread for each block in
 //   turn.
+// A context that is still not running a second after the click is an
+// output that will not start (Firefox without a sound server): the device
+// then opens, but refuses to play, so the show runs on its silent clock as
+// it does wherever its tune cannot start.
 "use strict";
 
 window.VrokAudio = (function () {
   const kAhead = 0.5; // seconds the worklet is fed ahead of what it plays
   const kBlock = 2048; // frames the main thread renders at a time for it
   const kReports = 64; // played reports kept
+  const kStartWithin = 1000; // ms after the click for the output to run
+  // NOTE: Firefox answers outputLatency and getOutputTimestamp with a
+  // synchronous call to its audio process, which can deadlock the page
+  // while its output starts (Firefox ESR 153 with PulseAudio, about one
+  // start in three). They are read this seldom (ms), and in Firefox only
+  // from a second after the tune started; the context's currentTime
+  // carries the clock in between.
+  const kReadEvery = 250;
+  const kReadAfterStart = "mozInnerScreenX" in window ? 1000 : 0;
+  // ms a timestamp may be ahead of performance.now(): Chromium's come to
+  // within a rounding of it.
+  const kStampSlack = 20;
+  // s of output latency taken where the context reports none (WebKit,
+  // Safari): a typical system output's; WebKitGTK on PulseAudio has about
+  // 65 ms, CoreAudio 10 to 20.
+  const kUnknownLatency = 0.04;
 
-  // The context time of the sample leaving the output now.
-  function outputTime(context) {
-    if (context.getOutputTimestamp) {
-      const stamp = context.getOutputTimestamp();
-      if (stamp.performanceTime > 0) return stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
+  // The output's clock: the context time of the sample leaving the output
+  // now, in seconds; it never goes back. An output timestamp is taken while
+  // it is plausible (its performanceTime not ahead of performance.now(),
+  // its contextTime not past currentTime, both moving forward); the first
+  // that is not (WebKit's performanceTime runs ahead at twice the pace)
+  // leaves this context on currentTime less the latency it reports.
+  // `clock.started()` says that a tune starts.
+  function outputClock(context) {
+    let stamps = typeof context.getOutputTimestamp === "function";
+    let stamp = null; // {contextTime, performanceTime}, the last taken
+    let latency = kUnknownLatency; // s, from the last reading
+    let readAt = -Infinity;
+    let readsFrom = kReadAfterStart > 0 ? Infinity : 0; // performance.now()
+    let last = 0;
+
+    function plausible(next, now) {
+      if (!(next.performanceTime > 0) || next.performanceTime > now + kStampSlack || next.contextTime > context.currentTime) return false;
+      return !stamp || (next.contextTime >= stamp.contextTime && next.performanceTime >= stamp.performanceTime);
     }
-    return context.currentTime - (context.outputLatency || 0) - (context.baseLatency || 0);
+
+    function read(now) {
+      readAt = now;
+      if (stamps) {
+        const next = context.getOutputTimestamp();
+        if (plausible(next, now)) {
+          stamp = { contextTime: next.contextTime, performanceTime: next.performanceTime };
+          return;
+        }
+        // Before the output runs, every engine's stamp is still zero.
+        if (context.state === "running" && next.performanceTime > 0) stamps = false;
+        stamp = null;
+      }
+      latency = (context.outputLatency > 0 ? context.outputLatency : kUnknownLatency) + (context.baseLatency || 0);
+    }
+
+    const clock = function () {
+      const now = performance.now();
+      if (now - readAt >= kReadEvery && now >= readsFrom) read(now);
+      let time = stamp
+        ? Math.min(context.currentTime, stamp.contextTime + (now - stamp.performanceTime) / 1000)
+        : context.currentTime - latency;
+      if (time < last) time = last;
+      last = time;
+      return time;
+    };
+    clock.started = () => {
+      if (kReadAfterStart > 0) readsFrom = performance.now() + kReadAfterStart;
+    };
+    return clock;
   }
 
   // `frames` stereo frames from the program, as two float channels.
@@ -39,7 +101,7 @@ window.VrokAudio = (function () {
     return { left, right };
   }
 
-  function workletDevice(context) {
+  function workletDevice(context, clock) {
     let node = null;
     let handed = 0; // frames handed since play(true)
     let reports = []; // {frame, before, filled, frames}, oldest first
@@ -61,7 +123,11 @@ window.VrokAudio = (function () {
         handed = 0;
         reports = [];
         node.port.postMessage({ type: "play", on, low: Math.round((kAhead * context.sampleRate) / 2) });
-        if (on) feed(0);
+        if (on) {
+          clock.started();
+          feed(0);
+        }
+        return true;
       },
       close() {
         if (!node) return;
@@ -71,7 +137,7 @@ window.VrokAudio = (function () {
         node = null;
       },
       heardFrames() {
-        const now = outputTime(context) * context.sampleRate;
+        const now = clock() * context.sampleRate;
         let heard = 0;
         for (const report of reports) {
           if (report.frame > now) break;
@@ -109,7 +175,7 @@ window.VrokAudio = (function () {
     return device;
   }
 
-  function scriptDevice(context) {
+  function scriptDevice(context, clock) {
     let node = null;
     let playing = false;
     let handed = 0;
@@ -125,9 +191,10 @@ window.VrokAudio = (function () {
         return context.sampleRate;
       },
       play(on) {
-        playing = on;
         handed = 0;
         blocks = [];
+        playing = on;
+        return true;
       },
       close() {
         playing = false;
@@ -137,7 +204,7 @@ window.VrokAudio = (function () {
         node = null;
       },
       heardFrames() {
-        const now = outputTime(context);
+        const now = clock();
         let heard = 0;
         for (const block of blocks) {
           if (block.time > now) break;
@@ -176,10 +243,25 @@ window.VrokAudio = (function () {
     return device;
   }
 
+  // An output that never started: it opens at the context's rate, so that
+  // the tune loads as it would, but it plays nothing.
+  function soundlessDevice(context) {
+    return {
+      module: null,
+      soundless: true,
+      open: () => context.sampleRate,
+      play: (on) => !on,
+      close() {},
+      heardFrames: () => 0,
+    };
+  }
+
   // The context: made or resumed inside the click that starts a show, as
-  // browsers require before a page makes sound. The tune's timing is exact
-  // at 44100 Hz, so the context is asked for that rate.
+  // browsers require before a page makes sound (Safari only within the
+  // handler itself). The tune's timing is exact at 44100 Hz, so the
+  // context is asked for that rate.
   let context = null;
+  let clock = null;
   let workletLoaded = null;
 
   function start() {
@@ -191,27 +273,45 @@ window.VrokAudio = (function () {
       } catch (e) {
         context = new Context();
       }
+      clock = outputClock(context);
+      // The single-file page holds the worklet (packaging/web/vrok-embedded.js).
+      const worklet = window.vrokEmbedded
+        ? window.vrokEmbedded.scriptAddress("vrok-audio-worklet.js")
+        : Promise.resolve("vrok-audio-worklet.js");
       workletLoaded = context.audioWorklet
-        ? context.audioWorklet.addModule("vrok-audio-worklet.js").then(
+        ? worklet.then((address) => context.audioWorklet.addModule(address)).then(
             () => true,
             () => false,
           )
         : Promise.resolve(false);
     }
-    context.resume();
+    const resumed = context.resume();
+    if (resumed && resumed.catch) resumed.catch(() => {});
     return context;
   }
 
+  // Resolves once the context runs, or `deadline` (performance.now()) has
+  // passed; whether it runs.
+  async function running(deadline) {
+    while (context.state !== "running" && performance.now() < deadline)
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    return context.state === "running";
+  }
+
   return {
-    // Starts the context in the click; resolves to a fresh device for one
-    // show (null without Web Audio).
+    // Starts the context; called inside the click. Resolves to a fresh
+    // device for one show (null without Web Audio), soundless when the
+    // output has not started a second after the click.
     async device() {
+      const clicked = performance.now();
       if (!start()) return null;
-      return (await workletLoaded) ? workletDevice(context) : scriptDevice(context);
+      const worklet = await workletLoaded;
+      if (!(await running(clicked + kStartWithin))) return soundlessDevice(context);
+      return worklet ? workletDevice(context, clock) : scriptDevice(context, clock);
     },
     // The output's clock in ms, for tests; null before any sound.
     outputMs() {
-      return context ? outputTime(context) * 1000 : null;
+      return clock ? clock() * 1000 : null;
     },
   };
 })();

@@ -7,124 +7,264 @@
 // index.html?time=MS[&size=WxH] skips the panel and the sound and draws the
 // show at music time MS on the silent clock; once that frame is on the
 // canvas, document.body.dataset.frame is "ready" ("failed" when the show
-// did not start or the address is not usable).
+// did not start, a download failed, or the address is not usable).
 "use strict";
 
 (function () {
   const kShowEnd = 122000;
   const kMaxEdge = 8192;
   const kDataFiles = ["ridazu.rar", "zavora.xm"];
+  const kStallMs = 20000; // a download that receives nothing this long fails
+  const kControlsMs = 3000; // the show's buttons fade this long after a touch
+  const kEscape = 27;
+  const kSpace = 32;
 
   const manifest = JSON.parse(document.getElementById("vrok-files").textContent);
   const panel = document.getElementById("panel");
   const stage = document.getElementById("stage");
+  const controls = document.getElementById("controls");
   const downloadBox = document.getElementById("download");
   const messageBox = document.getElementById("message");
+  const retryButton = document.getElementById("retry");
   const logLine = document.getElementById("log");
-  const fullscreenButton = document.getElementById("fullscreen-toggle");
 
   // ---- Downloads, with one bar for the bytes received of all files. ----
 
   const received = {};
   const expected = manifest.reduce((sum, file) => sum + file.bytes, 0);
+  const fetched = {}; // name: a promise of its bytes (null: not on the server)
+
+  function megabytes(bytes) {
+    return (bytes / 1048576).toFixed(1);
+  }
 
   function showProgress() {
     const got = Object.values(received).reduce((a, b) => a + b, 0);
     const share = expected > 0 ? Math.min(1, got / expected) : 1;
     downloadBox.querySelector(".fill").style.width = (share * 100).toFixed(1) + "%";
     downloadBox.querySelector(".label").textContent =
-      "Downloading: " + (got / 1048576).toFixed(1) + " of " + (expected / 1048576).toFixed(1) + " MB";
+      "Downloading: " + megabytes(got) + " of " + megabytes(expected) + " MB";
   }
 
-  // The whole file, or null when the server has none (the program then
-  // reports the missing file as it would on a desktop).
+  function downloadError(name, why) {
+    return new Error("cannot download " + name + ": " + why);
+  }
+
+  // The whole file; null for a data file the server does not have (the
+  // program then reports it missing, as on a desktop). Rejects with a
+  // message that names the file when the download fails or stalls.
   async function download(name) {
     received[name] = 0;
-    let response;
+    const size = (manifest.find((file) => file.name === name) || { bytes: 0 }).bytes;
+    const sofar = () => "after " + megabytes(received[name]) + " of " + megabytes(size) + " MB";
+    const controller = typeof AbortController === "function" ? new AbortController() : null;
+    let stalled = false;
+    let timer = 0;
+    const watch = () => {
+      clearTimeout(timer);
+      timer = setTimeout(() => {
+        stalled = true;
+        if (controller) controller.abort();
+      }, kStallMs);
+    };
+    const stalledText = () => "nothing arrived for " + kStallMs / 1000 + " s " + sofar();
+    watch();
     try {
-      response = await fetch(name);
-    } catch (e) {
-      return null;
-    }
-    if (!response.ok) return null;
-    const chunks = [];
-    let length = 0;
-    if (response.body && response.body.getReader) {
-      const reader = response.body.getReader();
-      for (;;) {
-        const { done, value } = await reader.read();
-        if (done) break;
-        chunks.push(value);
-        length += value.length;
-        received[name] = length;
-        showProgress();
+      let response;
+      try {
+        // The single-file page holds its files (packaging/web/vrok-embedded.js).
+        response =
+          (window.vrokEmbedded && window.vrokEmbedded.response(name)) ||
+          (await fetch(name, controller ? { signal: controller.signal } : {}));
+      } catch (e) {
+        throw downloadError(name, stalled ? stalledText() : "no connection to the server");
       }
-    } else {
-      const whole = new Uint8Array(await response.arrayBuffer());
-      chunks.push(whole);
-      length = whole.length;
-      received[name] = length;
-      showProgress();
+      if ((response.status === 404 || response.status === 410) && kDataFiles.includes(name)) return null;
+      if (!response.ok) throw downloadError(name, ("the server answered " + response.status + " " + response.statusText).trim());
+      const chunks = [];
+      let length = 0;
+      try {
+        if (response.body && response.body.getReader) {
+          const reader = response.body.getReader();
+          for (;;) {
+            const { done, value } = await reader.read();
+            if (done) break;
+            watch();
+            chunks.push(value);
+            length += value.length;
+            received[name] = length;
+            showProgress();
+          }
+        } else {
+          chunks.push(new Uint8Array(await response.arrayBuffer()));
+          length = chunks[0].length;
+          received[name] = length;
+          showProgress();
+        }
+      } catch (e) {
+        throw downloadError(name, stalled ? stalledText() : "the connection closed " + sofar());
+      }
+      const bytes = new Uint8Array(length);
+      let at = 0;
+      for (const chunk of chunks) {
+        bytes.set(chunk, at);
+        at += chunk.length;
+      }
+      return bytes;
+    } finally {
+      clearTimeout(timer);
     }
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    return bytes;
   }
 
-  // The program's script defines createVrok; it loads beside the files.
-  const programReady = new Promise((resolve, reject) => {
-    const script = document.createElement("script");
-    script.src = "vrok.js";
-    script.async = true;
-    script.addEventListener("load", () => resolve());
-    script.addEventListener("error", () => reject(new Error("cannot load vrok.js")));
-    document.head.appendChild(script);
-  });
+  // Each file once; a failed one again on the next try.
+  function fetchOnce(name) {
+    if (!fetched[name]) {
+      fetched[name] = download(name);
+      fetched[name].catch(() => delete fetched[name]);
+    }
+    return fetched[name];
+  }
 
-  let downloads = null;
+  // The program's script defines createVrok; it loads beside the files, or
+  // from the single-file page itself.
+  let programLoaded = null;
+  function loadProgram() {
+    if (!programLoaded) {
+      programLoaded = new Promise((resolve, reject) => {
+        const script = document.createElement("script");
+        script.async = true;
+        script.addEventListener("load", () => resolve());
+        script.addEventListener("error", () => {
+          script.remove();
+          programLoaded = null;
+          reject(downloadError("vrok.js", "the server did not send it"));
+        });
+        const address = window.vrokEmbedded ? window.vrokEmbedded.scriptAddress("vrok.js") : Promise.resolve("vrok.js");
+        address.then((src) => {
+          script.src = src;
+          document.head.appendChild(script);
+        }, (e) => {
+          programLoaded = null;
+          reject(e);
+        });
+      });
+    }
+    return programLoaded;
+  }
 
+  let downloads = null; // while the files download
+  let compiled = null; // the files, once in
+
+  // Resolves to the files; a failure is shown with its message and the
+  // offer to try again, and the next call tries again.
   function startDownloads() {
+    if (compiled) return Promise.resolve(compiled);
     if (downloads) return downloads;
     downloadBox.hidden = false;
     showProgress();
     downloads = (async () => {
-      const [wasmBytes, ...data] = await Promise.all(["vrok.wasm", ...kDataFiles].map(download));
-      if (!wasmBytes) throw new Error("cannot download vrok.wasm");
+      const program = loadProgram();
+      const [wasmBytes, ...data] = await Promise.all(["vrok.wasm", ...kDataFiles].map(fetchOnce));
       const files = { wasm: await WebAssembly.compile(wasmBytes) };
       kDataFiles.forEach((name, i) => (files[name] = data[i]));
-      await programReady;
-      downloadBox.hidden = true;
+      await program;
       return files;
     })();
-    downloads.catch((e) => pageFailed(e.message));
+    downloads.then(
+      (files) => {
+        compiled = files;
+        downloads = null;
+        downloadBox.hidden = true;
+      },
+      (e) => {
+        downloads = null;
+        downloadBox.hidden = true;
+        pageFailed(e.message, true);
+      },
+    );
     return downloads;
   }
 
   // ---- Fullscreen: the stage, with the canvas scaled to fit. ----
 
+  // Safari before 16.4 and on the iPad names it webkit...; an iPhone has
+  // no element fullscreen at all, and the canvas just fills the window.
+  const fullscreen = {
+    supported:
+      !!(document.fullscreenEnabled || document.webkitFullscreenEnabled) &&
+      !!(stage.requestFullscreen || stage.webkitRequestFullscreen),
+    element: () => document.fullscreenElement || document.webkitFullscreenElement || null,
+    request: () => Promise.resolve(stage.requestFullscreen ? stage.requestFullscreen() : stage.webkitRequestFullscreen()),
+    exit: () => Promise.resolve(document.exitFullscreen ? document.exitFullscreen() : document.webkitExitFullscreen()),
+  };
+  let leaving = false; // the page itself left fullscreen
+
   function setFullscreen(on) {
-    const now = document.fullscreenElement === stage;
-    if (on && !now && stage.requestFullscreen) {
-      stage
-        .requestFullscreen()
+    const now = fullscreen.element() === stage;
+    if (on && !now && fullscreen.supported) {
+      fullscreen
+        .request()
         .then(() => {
           // Escape then reaches the show, as on a desktop; holding it
           // still leaves fullscreen.
           if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(["Escape"]).catch(() => {});
         })
         .catch(() => {});
-    } else if (!on && document.fullscreenElement) {
-      document.exitFullscreen().catch(() => {});
+    } else if (!on && fullscreen.element()) {
+      leaving = true;
+      fullscreen.exit().catch(() => (leaving = false));
     }
   }
 
+  // Where the browser keeps Escape for itself (Firefox, WebKit), its first
+  // press leaves fullscreen and never reaches the page: fullscreen left by
+  // the browser while the show plays ends the show, as Escape does.
+  function fullscreenChanged() {
+    if (fullscreen.element()) return;
+    const ours = leaving;
+    leaving = false;
+    if (!ours && current && current.playing) pressKey(kEscape);
+  }
+  document.addEventListener("fullscreenchange", fullscreenChanged);
+  document.addEventListener("webkitfullscreenchange", fullscreenChanged);
+
+  // ---- The show's buttons: shown by a tap on the picture or a move of
+  // the mouse, inside the stage so that they stay in fullscreen. ----
+
+  let controlsTimer = 0;
+
+  function showControls(shown) {
+    clearTimeout(controlsTimer);
+    controls.classList.toggle("shown", shown);
+    if (shown) {
+      controls.hidden = false;
+      controlsTimer = setTimeout(() => showControls(false), kControlsMs);
+    }
+  }
+
+  function pressKey(virtualKey) {
+    if (current && current.ready) current.module._vrokPressKey(virtualKey);
+  }
+
+  stage.addEventListener("pointerdown", (event) => {
+    if (!current || current.request.still || controls.contains(event.target)) return;
+    if (event.pointerType !== "mouse") showControls(!controls.classList.contains("shown"));
+  });
+  stage.addEventListener("pointermove", (event) => {
+    if (current && !current.request.still && event.pointerType === "mouse") showControls(true);
+  });
+  controls.addEventListener("click", (event) => {
+    const button = event.target.closest("button");
+    if (!button || !current) return;
+    showControls(true);
+    if (button.id === "control-end") pressKey(kEscape);
+    else if (button.id === "control-screenshot") pressKey(kSpace);
+    else if (button.id === "control-fullscreen" && current.ready) current.module._vrokAltEnter();
+  });
+
   // ---- Runs. ----
 
-  let current = null; // {module, canvas, audio}
+  let current = null; // {module, canvas, audio, request, started, playing}
 
   const pageHooks = {
     fullscreen: setFullscreen,
@@ -139,8 +279,13 @@
     message(caption, text) {
       messageBox.querySelector(".caption").textContent = caption;
       messageBox.querySelector(".text").textContent = text;
+      messageBox.querySelector(".hint").hidden = !(current && current.noWebGL);
+      retryButton.hidden = true;
       messageBox.hidden = false;
       document.body.dataset.message = text;
+    },
+    noWebGL() {
+      if (current) current.noWebGL = true;
     },
     screenshot(name, rgb, width, height) {
       savePng(name.replace(/\.raw$/, ".png"), rgb, width, height);
@@ -152,6 +297,12 @@
       showPanel();
     },
     playing() {
+      if (!current) return;
+      current.playing = true;
+      if (current.audio && current.audio.soundless) {
+        document.getElementById("soundless").hidden = false;
+        document.body.dataset.sound = "none";
+      }
       // From the click on Treat to the show's first frame on the screen.
       requestAnimationFrame(() => {
         if (current && current.started !== undefined)
@@ -176,12 +327,12 @@
       files = await startDownloads();
       audio = await audioReady;
     } catch (e) {
-      return;
+      return; // shown by startDownloads
     }
     const canvas = document.createElement("canvas");
     canvas.id = "vrok-canvas";
     canvas.addEventListener("contextmenu", (event) => event.preventDefault());
-    stage.replaceChildren(canvas);
+    stage.prepend(canvas);
     stage.hidden = false;
     const module = {
       canvas,
@@ -197,13 +348,17 @@
           for (const name of kDataFiles) if (files[name]) module.FS.writeFile("/" + name, files[name]);
         },
       ],
+      onRuntimeInitialized: () => {
+        if (current && current.module === module) current.ready = true;
+      },
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       onAbort: (what) => pageFailed("the show stopped: " + what),
     };
     if (audio) audio.module = module;
-    current = { module, canvas, audio, request, started: request.started };
-    fullscreenButton.hidden = request.still;
+    // `ready` once the program's functions can be called.
+    current = { module, canvas, audio, request, started: request.started, ready: false, playing: false, noWebGL: false };
+    document.getElementById("control-fullscreen").hidden = !fullscreen.supported;
     window.createVrok(module);
   }
 
@@ -212,8 +367,10 @@
     if (current.audio) current.audio.close();
     current = null;
     setFullscreen(false);
-    fullscreenButton.hidden = true;
-    stage.replaceChildren();
+    showControls(false);
+    controls.hidden = true;
+    document.getElementById("soundless").hidden = true;
+    stage.querySelector("canvas")?.remove();
     stage.hidden = true;
     stage.style.cursor = "";
   }
@@ -248,17 +405,36 @@
     }, "image/png");
   }
 
-  function pageFailed(text) {
+  // A failure outside the show: its message on the panel; a download's
+  // with the offer to try again.
+  function pageFailed(text, canRetry = false) {
     endRun();
     pageHooks.message("error", text);
+    retryButton.hidden = !canRetry;
+    panel.hidden = false;
     if (stillRequest) pageHooks.stillFailed();
     else showPanel();
+    if (canRetry) retryButton.focus();
   }
+
+  function retry() {
+    messageBox.hidden = true;
+    delete document.body.dataset.message;
+    if (stillRequest) {
+      panel.hidden = true;
+      delete document.body.dataset.frame;
+      startStill();
+    } else {
+      startDownloads();
+      document.getElementById("treat").focus();
+    }
+  }
+  retryButton.addEventListener("click", retry);
 
   // For tests and the curious: the show's music clock beside the audio
   // output's, in ms; null while no show runs.
   window.vrokClocks = () => {
-    if (!current || current.request.still || !current.module._vrokMusicTime) return null;
+    if (!current || current.request.still || !current.ready) return null;
     return {
       music: current.module._vrokMusicTime() >>> 0,
       output: window.VrokAudio.outputMs(),
@@ -267,7 +443,7 @@
 
   // After a still frame: draws another music time to the end, for the
   // benchmark; false when there is no still.
-  window.vrokStillPass = (ms) => !!(current && current.request.still && current.module._vrokStillPass(ms >>> 0));
+  window.vrokStillPass = (ms) => !!(current && current.ready && current.request.still && current.module._vrokStillPass(ms >>> 0));
 
   // ---- The panel. ----
 
@@ -277,6 +453,8 @@
     document.getElementById("treat").focus();
   }
 
+  // Also after a failed download: the files are asked for again, and the
+  // show starts once they are in.
   function treat() {
     const form = panel.elements;
     // The sound and fullscreen must be asked for inside the click itself.
@@ -285,6 +463,7 @@
     panel.hidden = true;
     messageBox.hidden = true;
     delete document.body.dataset.message;
+    delete document.body.dataset.sound;
     startRun(
       {
         still: false,
@@ -322,6 +501,10 @@
 
   const stillRequest = parseStill(new URLSearchParams(location.search));
 
+  function startStill() {
+    startRun({ still: true, time: stillRequest.time, width: stillRequest.width, height: stillRequest.height }, null);
+  }
+
   if (stillRequest) {
     document.body.classList.add("still");
     panel.hidden = true;
@@ -330,7 +513,7 @@
       panel.hidden = false;
       document.body.dataset.frame = "failed";
     } else {
-      startRun({ still: true, time: stillRequest.time, width: stillRequest.width, height: stillRequest.height }, null);
+      startStill();
     }
   } else {
     startDownloads();
@@ -346,9 +529,6 @@
       event.preventDefault();
       document.getElementById("left").hidden = true;
       showPanel();
-    });
-    fullscreenButton.addEventListener("click", () => {
-      if (current && current.module._vrokAltEnter) current.module._vrokAltEnter();
     });
     showPanel();
   }

@@ -1,10 +1,19 @@
 // Any bytes as the PNG that png2raw reads: it must neither crash nor make a
 // picture larger than the command takes, and what it gives back must hold
-// exactly edge * edge * components bytes.
+// exactly edge * edge * components bytes. Inputs are mutated by chunk and
+// field, with their checksums made right (PngMutator.h).
+#include "tests/assets/fuzz/PngMutator.h"
 #include "tools/assets/Inspector.h"
 
 #include <cstddef>
 #include <cstdint>
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+    return pngfuzz::mutate(data, size, maxSize, seed, LLVMFuzzerMutate);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     inspector::RawImage raw;

@@ -47,7 +47,9 @@ Image makeGreet5();
 Image makeGreet6();
 Image makeGreetBackground();
 Image makeLogo();
-// Not a member of the archive: the program's icon, RGBA.
-Image makeIcon();
+// Not members of the archive: the program's icon, RGBA, `edge` pixels
+// square, and the same drawing as SVG (256 units square).
+Image makeIcon(int edge = 256);
+std::string iconSvg();
 
 }  // namespace content

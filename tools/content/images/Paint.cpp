@@ -84,4 +84,29 @@ void addStars(Image& image, int count, std::uint64_t seed, float brightness, boo
     }
 }
 
+void paintRingedPlanet(Image& image, const RingedPlanet& p) {
+    const int w = image.width(), h = image.height();
+    Plane planet(w, h);
+    drawDisc(planet, p.centre, p.radius);
+    image.paintWith(planet, [&p](int x, int y) {
+        const float px = static_cast<float>(x) + p.sampleAt, py = static_cast<float>(y) + p.sampleAt;
+        const float s = (px - p.centre.x) * kRingedPlanetSlant + (py - p.centre.y);
+        const float f = s / p.stripe - std::floor(s / p.stripe);
+        const float shade = 1.0f - kRingedPlanetShade * smoothstep(p.lightInner, p.lightOuter,
+                                                                   std::hypot(px - p.light.x, py - p.light.y));
+        return scale(kRingedPlanetStripes[f < 0.5f ? 0 : 1], shade);
+    });
+    Plane ring(w, h), ringHole(w, h);
+    drawEllipse(ring, p.ringCentre, p.ringRx, p.ringRy, kRingedPlanetTilt);
+    drawEllipse(ringHole, p.ringCentre, p.holeRx, p.holeRy, kRingedPlanetTilt);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float& v = ring.at(x, y);
+            v *= 1.0f - ringHole.at(x, y);
+            if (y < p.behindAbove && planet.at(x, y) > 0.0f) v *= 1.0f - planet.at(x, y);
+        }
+    }
+    image.paint(ring, kRingedPlanetRing);
+}
+
 }  // namespace content

@@ -29,6 +29,37 @@ void addGlint(Image& image, float x, float y, float size, const Rgb& colour, flo
 // a few of them with glints. With tile set they wrap across the edges.
 void addStars(Image& image, int count, std::uint64_t seed, float brightness, bool tile);
 
+// A candy-striped planet with a ring round it, passing behind the planet
+// above row `behindAbove`; the logo's and the icon's, at their own sizes.
+// Its colours and angles are fixed (kRingedPlanet...), so that a drawing of
+// it in another form (the icon's SVG) can take the same values.
+struct RingedPlanet {
+    Point centre;
+    float radius;
+    float stripe;  // period of the stripes, in pixels
+    Point light;   // brightest point of the shading
+    float lightInner, lightOuter;
+    Point ringCentre;
+    float ringRx, ringRy, holeRx, holeRy;
+    int behindAbove;
+    // Added to a pixel's column and row where its stripe and shade are
+    // taken: 0 takes them at its top-left corner (the logo), 0.5 at its
+    // centre, as the shapes' edges are.
+    float sampleAt = 0.0f;
+};
+// Stripes run where (x - centre.x) * slant + (y - centre.y) is constant: the
+// first half of each period in the first colour, the rest in the second.
+constexpr float kRingedPlanetSlant = 0.7f;
+constexpr Rgb kRingedPlanetStripes[2] = {hex(0xFF6FAE), hex(0xFFE0EE)};
+// The shade darkens by up to this share from lightInner to lightOuter
+// pixels away from the light (smoothstep).
+constexpr float kRingedPlanetShade = 0.45f;
+constexpr Rgb kRingedPlanetRing = hex(0x7FE0FF);
+// The ring's tilt in radians; negative raises its right end.
+constexpr float kRingedPlanetTilt = -0.18f;
+
+void paintRingedPlanet(Image& image, const RingedPlanet& p);
+
 // One texel of a rectangle being painted: its place in the rectangle (x
 // right, y down, in texels) and a, b from 0 at its first texel centre to 1
 // at its last, as a mesh mapped with a half-texel inset reads them.

@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test windows web golden bench bench-export bench-web deb release check-reproducible clean
+.PHONY: all deps configure build run test windows web golden bench bench-export bench-jobs bench-web deb release check-reproducible clean
 
 all: build
 
@@ -56,6 +56,10 @@ bench-web: build
 
 bench-export: build
 	@scripts/bench-export.sh $(BUILD)
+
+# Export speed against the number of workers (also the end of `make bench`).
+bench-jobs: build
+	@scripts/bench-jobs.sh $(BUILD)
 
 golden: build
 	@cmake --build $(BUILD) --target golden

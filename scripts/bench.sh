@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make bench: one table; each row a figure of the show beside its floor,
-# measured in the same run, and their ratio (docs/PERFORMANCE.md).
+# measured in the same run, and their ratio (docs/PERFORMANCE.md); then the
+# export's speed against its number of workers (bench-jobs.sh).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 cd "$build/run"
@@ -12,3 +13,5 @@ done
 # SDL's disk driver announces itself on stderr.
 "$build/vrok-bench-clock" "${BENCH_CLOCK_SECONDS:-20}" 2>/dev/null
 "$build/vrok-bench" memory
+echo
+"$(dirname "$0")/bench-jobs.sh" "$build"

@@ -8,7 +8,8 @@
 # with its MiniBrowser, and PulseAudio with its recorder for the null sink
 # the show's sound is heard through; with "release", both of those and what
 # make release adds (zip, and diffoscope to explain a build that is not
-# reproducible). Needs root or sudo.
+# reproducible). GNU parallel is for the test that shares the pieces of an
+# export out with it. Needs root or sudo.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
@@ -16,7 +17,7 @@ packages=(
   libsdl2-dev libgtk-3-dev libopenmpt-dev libmpg123-dev libunarr-dev libebur128-dev
   zlib1g-dev libpng-dev libfreetype-dev fontconfig fonts-dejavu-core fonts-urw-base35
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
-  libgtest-dev libgmock-dev xvfb xauth xdotool
+  libgtest-dev libgmock-dev xvfb xauth xdotool parallel
   dpkg-dev debhelper lintian fakeroot appstream desktop-file-utils librsvg2-bin
 )
 part=${1:-}

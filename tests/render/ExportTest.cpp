@@ -277,8 +277,8 @@ TEST_F(Export, SameCommandSameBytes) {
     EXPECT_TRUE(a == slurp(dir / "b.mp4")) << "two runs gave different files";
 }
 
-// Every quality, the sliced threads of good and best included, gives the
-// same file twice; each is a video of the asked frames.
+// Every quality gives the same file twice; each is a video of the asked
+// frames.
 TEST_F(Export, EveryQualityGivesTheSameBytesEveryRun) {
     const std::string arguments = " --from 3000 --to 4200 --fps 15 --size 160x120";
     std::set<std::string> files;
@@ -291,10 +291,10 @@ TEST_F(Export, EveryQualityGivesTheSameBytesEveryRun) {
         EXPECT_GT(bytes.size(), 1000u);
         EXPECT_TRUE(bytes == slurp(dir / b)) << "two runs gave different files";
         files.insert(bytes);
-        // x264 writes its settings into the stream: good and best run on
-        // two threads, each on slices of every picture.
-        const bool sliced = bytes.find("threads=2 lookahead_threads=2 sliced_threads=1") != std::string::npos;
-        EXPECT_EQ(sliced, std::string(quality) != "draft");
+        // x264 writes its settings into the stream: at this size, one
+        // thread in every quality (the threads follow the picture's size,
+        // VideoCodecs.h; JobsTest encodes on two).
+        EXPECT_NE(bytes.find("threads=1 lookahead_threads=1 sliced_threads=0"), std::string::npos);
         DecodedVideo video;
         std::string error;
         ASSERT_TRUE(decodeVideo((dir / a).string(), video, error)) << error;

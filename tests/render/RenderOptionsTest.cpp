@@ -126,6 +126,51 @@ TEST(RenderOptions, ExportsTakeOneTargetAFrameRateAndARange) {
     }
 }
 
+TEST(RenderOptions, ExportsTakeWorkersAndAVideoMayBeAPiece) {
+    const struct {
+        std::vector<const char*> args;
+        int jobs;
+        bool segment;
+    } cases[] = {
+        {{"--video", "a.mp4"}, 0, false},
+        {{"--null", "--jobs", "1"}, 1, false},
+        {{"--frames", "f", "--jobs", "256"}, 256, false},
+        {{"--video", "a.mp4", "--segment", "--jobs", "3", "--from", "5000", "--to", "6000"}, 3, true},
+    };
+    for (const auto& c : cases) {
+        RenderOptions options;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, options, error)) << c.args.back() << ": " << error;
+        EXPECT_EQ(options.jobs, c.jobs);
+        EXPECT_EQ(options.segment, c.segment);
+        EXPECT_FALSE(isJoin(options));
+    }
+}
+
+// A join names its pieces as operands, after its output; "--" lets a piece
+// start with '-'.
+TEST(RenderOptions, AJoinTakesItsPiecesInOrder) {
+    const struct {
+        std::vector<const char*> args;
+        std::vector<std::string> pieces;
+        int audioRate;
+    } cases[] = {
+        {{"--join", "out.mp4", "a.mp4"}, {"a.mp4"}, 44100},
+        {{"--join", "out.mp4", "b.mp4", "a.mp4", "--audio-rate", "48000"}, {"b.mp4", "a.mp4"}, 48000},
+        {{"--dir", "run", "--join", "out.mp4", "a.mp4", "--", "-b.mp4"}, {"a.mp4", "-b.mp4"}, 44100},
+    };
+    for (const auto& c : cases) {
+        RenderOptions options;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, options, error)) << error;
+        EXPECT_TRUE(isJoin(options));
+        EXPECT_FALSE(isExport(options));
+        EXPECT_EQ(options.join, "out.mp4");
+        EXPECT_EQ(options.pieces, c.pieces);
+        EXPECT_EQ(options.audioRate, c.audioRate);
+    }
+}
+
 TEST(RenderOptions, RefusesWhatItCannotUse) {
     const std::vector<std::vector<const char*>> bad = {
         {},
@@ -194,6 +239,23 @@ TEST(RenderOptions, RefusesWhatItCannotUse) {
         {"--time", "1", "--renderer-file", "--time"},
         {"--time", "1", "frame.png"},
         {"--time", "1", "--", "frame.png"},
+        // Workers are for exports, a piece is a video, and a join joins pieces alone.
+        {"--null", "--jobs", "0"},
+        {"--null", "--jobs", "257"},
+        {"--null", "--jobs"},
+        {"--time", "1", "--jobs", "2"},
+        {"--null", "--segment"},
+        {"--frames", "f", "--segment"},
+        {"--video", "a.mp4", "--segment", "--audio-rate", "48000"},
+        {"a.mp4", "--join", "out.mp4"},
+        {"--join", "out.mp4"},
+        {"--join", "out.mp4", "a.mp4", "--size", "64x48"},
+        {"--join", "out.mp4", "a.mp4", "--jobs", "2"},
+        {"--join", "out.mp4", "a.mp4", "--null"},
+        {"--join", "out.mp4", "a.mp4", "--video", "b.mp4"},
+        {"--join", "out.mp4", "a.mp4", "--quality", "good"},
+        {"--join", "-out.mp4", "a.mp4"},
+        {"--join", "out.mp4", "-a.mp4"},
     };
     for (const auto& args : bad) {
         RenderOptions options;

@@ -15,6 +15,9 @@
 //   scene-cpu WxH   per scene, the processor time of a frame (every thread of
 //                   this process, the software GL's too), as JSON: a figure a
 //                   busy machine changes far less than the frame time
+//   measure -- COMMAND...  runs COMMAND and prints its wall time, the
+//                   processor time and the peak memory of all its processes
+//                   together (TreeMemory.h): what scripts/bench-jobs.sh reads
 // Everything runs on the headless back end, in the working directory that
 // holds the show's files.
 #include "platform/Allocator.h"
@@ -22,6 +25,7 @@
 #include "tools/bench/MemoryFloor.h"
 #include "tools/bench/SceneFloors.h"
 #include "tools/bench/StartupFloor.h"
+#include "tools/bench/TreeMemory.h"
 #include "tools/cli/CommandLine.h"
 #include "tools/cli/Numbers.h"
 #include "tools/render/ShowRenderer.h"
@@ -64,7 +68,7 @@ double median(std::vector<double> values) {
 const cli::Program kProgram = {
     "vrok-bench",
     "usage: vrok-bench header | scenes WxH | startup | memory | soak N | frame-times\n"
-    "                  | scene-cpu WxH\n"
+    "                  | scene-cpu WxH | measure -- COMMAND...\n"
     "       vrok-bench --help | --version\n"
     "The rows of `make bench`, each beside its floor, in the working directory\n"
     "that holds the show's files:\n"
@@ -75,7 +79,11 @@ const cli::Program kProgram = {
     "  soak N       the whole show N times over (1 to 1000), the memory after each\n"
     "  frame-times  the music times `scenes` draws, per scene, as JSON (the\n"
     "               browser benchmark draws the same)\n"
-    "  scene-cpu WxH  each scene's processor time a frame, every thread, as JSON\n"};
+    "  scene-cpu WxH  each scene's processor time a frame, every thread, as JSON\n"
+    "  measure -- COMMAND...  runs COMMAND; prints its wall seconds, the processor\n"
+    "               seconds of all its processes, their peak memory together (every\n"
+    "               page once; and the sum of their resident sets), MiB, and its\n"
+    "               exit status\n"};
 // clang-format on
 
 int fail(const std::string& reason) { return cli::fail(kProgram, reason); }
@@ -290,6 +298,15 @@ int benchMemory() {
     return 0;
 }
 
+int measure(const std::vector<std::string>& command) {
+    if (command.empty()) return cli::usageError(kProgram, "measure needs a command");
+    TreeCost cost;
+    if (!measureTree(command, cost)) return fail("cannot run " + command[0]);
+    std::printf("%.2f %.2f %.1f %.1f %d\n", cost.seconds, cost.cpuSeconds, cost.peakMiB, cost.peakRssSumMiB,
+                cost.status);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -301,6 +318,7 @@ int main(int argc, char** argv) {
     if (!cli::readOperands(argc, argv, words, error)) return cli::usageError(kProgram, error);
     if (words.empty()) return cli::usageError(kProgram, "no command");
     const std::string& command = words[0];
+    if (command == "measure") return measure({words.begin() + 1, words.end()});
     // Each command with the number of words it takes after it; the children
     // are the processes that benchStartup and benchMemory start.
     const bool takesOne =

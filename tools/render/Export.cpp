@@ -1,33 +1,37 @@
 #include "tools/render/Export.h"
 
-#include "assets/DataFiles.h"
 #include "tools/files/AtomicFile.h"
-#include "tools/render/FrameQueue.h"
-#include "tools/render/OfflineTune.h"
-#include "tools/render/Png.h"
+#include "tools/render/FrameSound.h"
 #include "tools/render/Progress.h"
-#include "tools/render/ShowRenderer.h"
-#include "tools/render/SoundTrack.h"
+#include "tools/render/Segment.h"
 #include "tools/render/VideoFile.h"
-#include "tools/startup/StartupReport.h"
+#include "tools/render/WorkerPool.h"
+#include "tools/render/Yuv420.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
 
-constexpr int kQueuedFrames = 3;
+// A video's frames in flight: this many picture slots a worker.
+constexpr std::int64_t kSlotsPerWorker = 8;
+// A video's chunks: as long as a worker's share of the slots, so that every
+// worker has frames to draw while the encoder waits for the earliest.
+constexpr std::int64_t kVideoChunk = kSlotsPerWorker;
+// Other exports take frames in any order: chunks of an eighth of a worker's
+// share, within these bounds (a chunk's first frame may cost a warm-up).
+constexpr std::int64_t kShortestChunk = 8;
+constexpr std::int64_t kLongestChunk = 240;
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -45,60 +49,41 @@ int fail(const std::string& reason) {
     return 1;
 }
 
-// Bytes written so far and the frames they hold.
-struct Written {
-    std::int64_t bytes = -1;  // -1: nothing is written
-    std::int64_t frames = 0;
-};
-
-// What happens to each frame on the consumer's thread, and at the end; how
-// much is written, asked from the GL thread.
-struct Consumer {
-    std::function<bool(const Frame&, std::string&)> take;
-    std::function<bool(std::string&)> finish;
-    std::function<Written()> written;
-};
-
 // The video: pictures and, after each, the tune up to the end of its frame,
-// at the plan's sample rate.
+// at the plan's sample rate; a piece of an export has pictures alone.
 class VideoConsumer {
 public:
     explicit VideoConsumer(const ExportPlan& plan) : plan_(plan) {}
 
     bool prepare(int width, int height, std::string& error) {
-        // A tune the show would refuse is refused in the words of every mode.
-        if (!tune_.open(showFile(kTuneName), error)) {
-            error = startupFailure(kMusicProblem);
-            return false;
-        }
+        if (!plan_.segment && !sound_.open(plan_, error)) return false;
         if (!file_.open(plan_.target, error)) return false;
-        tune_.skip(sampleAt(plan_.from));
-        const auto source = [this](float* left, float* right, int count) { tune_.render(left, right, count); };
-        if (!track_.open(source, plan_.sampleRate, error)) return false;
         VideoSettings settings;
         settings.width = width;
         settings.height = height;
         settings.fps = plan_.fps;
         settings.sampleRate = plan_.sampleRate;
         settings.quality = plan_.quality;
-        const std::size_t chunk = static_cast<std::size_t>(plan_.sampleRate / plan_.fps + 2);
-        left_.resize(chunk);
-        right_.resize(chunk);
-        return video_.open(file_, settings, error);
+        settings.sound = !plan_.segment;
+        if (plan_.segment) settings.comment = segmentComment(plan_);
+        if (!video_.open(file_, settings, error)) return false;
+        if (!plan_.segment) {
+            const auto source = [this](float* left, float* right, int most) { return sound_.next(left, right, most); };
+            video_.startSound(source, sound_.mostPerFrame());
+        }
+        return true;
     }
 
-    Consumer consumer() {
-        return {[this](const Frame& frame, std::string& error) {
-                    if (!video_.addPicture(frame.pixels.data(), error)) return false;
-                    const std::int64_t until = soundSamplesFor(plan_, frame.index + 1);
-                    const int count = static_cast<int>(until - samples_);
-                    track_.render(left_.data(), right_.data(), count);
-                    samples_ = until;
-                    return video_.addSound(left_.data(), right_.data(), count, error);
-                },
-                [this](std::string& error) { return video_.finish(error) && file_.commit(error); },
-                [this] { return Written{video_.bytesWritten(), video_.picturesWritten()}; }};
+    // The picture of `frame` and the sound up to the end of its frame.
+    bool take(std::int64_t frame, const std::uint8_t* picture, std::string& error) {
+        return video_.addPicture(picture, error) &&
+               (plan_.segment || video_.addSoundBefore(soundSamplesFor(plan_, frame + 1), error));
     }
+
+    bool finish(std::string& error) { return video_.finish(error) && file_.commit(error); }
+
+    std::int64_t bytesWritten() const { return video_.bytesWritten(); }
+    std::int64_t picturesWritten() const { return video_.picturesWritten(); }
 
     // The finished file's size; into a device or FIFO, what went into it.
     std::int64_t size() const {
@@ -109,12 +94,9 @@ public:
 
 private:
     const ExportPlan& plan_;
-    OfflineTune tune_;
-    SoundTrack track_;
+    FrameSound sound_;
     AtomicFile file_;
     VideoFile video_;
-    std::vector<float> left_, right_;
-    std::int64_t samples_ = 0;
 };
 
 // Our numbered frames: six digits and ".png".
@@ -123,7 +105,6 @@ bool isFrameName(const char* name) {
         if (name[i] < '0' || name[i] > '9') return false;
     return std::strcmp(name + 6, ".png") == 0;
 }
-
 // The frames folder holds no numbered frames of an earlier run: with
 // `force`, those (regular files only) are removed; without, the export is
 // refused. Nothing else in the folder is touched.
@@ -163,25 +144,6 @@ bool readyFramesFolder(const std::string& folder, bool force, std::string& error
     return true;
 }
 
-// `bytes` and `frames` count what is written, for the progress line.
-Consumer framesConsumer(const ExportPlan& plan, int width, int height, std::atomic<std::int64_t>& bytes,
-                        std::atomic<std::int64_t>& frames) {
-    return {[&plan, width, height, &bytes, &frames](const Frame& frame, std::string& error) {
-                const std::string path = frameFilePath(plan.target, frame.index);
-                if (!writePng(path, bgraToRgb(frame.pixels.data(), width, height), &error)) return false;
-                struct stat info {};
-                if (stat(path.c_str(), &info) == 0) bytes += info.st_size;
-                ++frames;
-                return true;
-            },
-            [](std::string&) { return true; }, [&bytes, &frames] { return Written{bytes, frames}; }};
-}
-
-Consumer nullConsumer() {
-    return {[](const Frame&, std::string&) { return true; }, [](std::string&) { return true; },
-            [] { return Written{}; }};
-}
-
 int interrupted(const ExportPlan& plan, std::int64_t written, std::int64_t total) {
     const std::string what = plan.kind == ExportPlan::Kind::video    ? "no video written"
                              : plan.kind == ExportPlan::Kind::frames ? std::to_string(written) + " of " +
@@ -191,76 +153,69 @@ int interrupted(const ExportPlan& plan, std::int64_t written, std::int64_t total
     return 128 + stopSignal;
 }
 
+// The software GL's rasterizer threads of each worker: the cores shared out.
+int rasterThreadsEach(int workers) {
+    return workers <= 1 ? 0 : std::max(1, usableCores() / workers);
+}
+
 }  // namespace
 
-int exportShow(const ExportPlan& plan, int width, int height, int supersample) {
+int usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return std::max(1, CPU_COUNT(&set));
+}
+
+int exportShow(const ExportPlan& plan, int width, int height, int supersample, int jobs) {
     catchStopSignals();
     std::string error;
     if (plan.kind == ExportPlan::Kind::frames && !readyFramesFolder(plan.target, plan.force, error))
         return fail(error);
-    VideoConsumer video(plan);
-    if (plan.kind == ExportPlan::Kind::video && !video.prepare(width, height, error))
-        return stopSignal != 0 ? interrupted(plan, 0, 0) : fail(error);
-
-    ShowRenderer show;
-    if (!show.start(width, height, supersample, error)) return error.empty() ? 1 : fail(error);
-    std::atomic<std::int64_t> frameBytes{0}, framesWritten{0};
-    const Consumer consumer = plan.kind == ExportPlan::Kind::video ? video.consumer()
-                              : plan.kind == ExportPlan::Kind::frames
-                                  ? framesConsumer(plan, width, height, frameBytes, framesWritten)
-                                  : nullConsumer();
 
     const std::int64_t total = frameCount(plan);
-    FrameQueue queue(kQueuedFrames, static_cast<std::size_t>(width) * height * 4);
-    std::atomic<std::int64_t> done{0};
-    std::string consumerError;
-    bool consumerFailed = false;
-    // Set once every frame is taken and the result is complete on disk: from
-    // then on a stop request has nothing left to stop.
-    bool finished = false;
-    std::thread worker([&] {
-        while (Frame* frame = queue.takeFilled()) {
-            if (!consumer.take(*frame, consumerError)) {
-                consumerFailed = true;
-                queue.abandon();
-                return;
-            }
-            done = frame->index + 1;
-            queue.giveBack(frame);
-        }
-        if (done != total || stopSignal != 0) return;
-        if (consumer.finish(consumerError))
-            finished = true;
-        else
-            consumerFailed = true;
-    });
+    const int workers = static_cast<int>(std::clamp<std::int64_t>(jobs, 1, total));
+    WorkerJob job;
+    job.plan = plan;
+    job.width = width;
+    job.height = height;
+    job.supersample = supersample;
+    job.rasterThreads = rasterThreadsEach(workers);
+    const bool video = plan.kind == ExportPlan::Kind::video;
+    if (video) job.slotBytes = yuv420Bytes(width, height);
+    const std::int64_t chunk =
+        video ? kVideoChunk : std::clamp(total / (8 * workers), kShortestChunk, kLongestChunk);
+    // The workers are forked first, before the encoder starts its threads.
+    WorkerPool pool;
+    if (!pool.start(job, workers, kSlotsPerWorker * workers, chunk, error)) return fail(error);
+    VideoConsumer consumer(plan);
+    if (video && !consumer.prepare(width, height, error))
+        return stopSignal != 0 ? interrupted(plan, 0, 0) : fail(error);
 
     Progress progress(total, plan.fps);
-    for (std::int64_t n = 0; n < total && stopSignal == 0; ++n) {
-        Frame* frame = queue.takeEmpty();
-        if (frame == nullptr) break;
-        frame->index = n;
-        frame->t = frameTime(plan, n);
-        show.pass(frame->t);
-        show.readBgra(frame->pixels.data());
-        queue.passFilled(frame);
-        const Written written = consumer.written();
-        progress.update(done, written.bytes, written.frames);
-    }
-    if (stopSignal != 0)
-        queue.abandon();
-    else
-        queue.close();
-    worker.join();
-
-    // What is said matches what is on disk: a video is there exactly when
-    // `finished` is set, whether or not a stop request came meanwhile.
-    if (consumerFailed) return progress.abort(), fail(consumerError);
-    if (!finished) {
+    const auto take = [&](std::int64_t frame, const std::uint8_t* picture, std::string& why) {
+        return consumer.take(frame, picture, why);
+    };
+    const auto report = [&](std::int64_t done, std::int64_t bytes) {
+        if (video)
+            progress.update(done, consumer.bytesWritten(), consumer.picturesWritten());
+        else
+            progress.update(done, plan.kind == ExportPlan::Kind::frames ? bytes : -1, done);
+    };
+    const WorkerPool::Outcome outcome = pool.run(take, report, stopSignal, error);
+    if (outcome == WorkerPool::Outcome::failed) return progress.abort(), fail(error);
+    if (outcome == WorkerPool::Outcome::stopped) {
         progress.abort();
-        return interrupted(plan, done, total);
+        return interrupted(plan, pool.done(), total);
     }
-    const std::int64_t size = plan.kind == ExportPlan::Kind::video ? video.size() : consumer.written().bytes;
+    // What is said matches what is on disk: once the video is being
+    // completed, a stop request has nothing left to stop.
+    if (stopSignal != 0) return progress.abort(), interrupted(plan, pool.done(), total);
+    if (video && !consumer.finish(error)) {
+        progress.abort();
+        return stopSignal != 0 ? interrupted(plan, 0, 0) : fail(error);
+    }
+    const std::int64_t size = video ? consumer.size() : plan.kind == ExportPlan::Kind::frames ? pool.bytes() : -1;
     progress.finish(total, plan.kind == ExportPlan::Kind::null ? std::string("(nothing written)") : plan.target,
                     size);
     return 0;

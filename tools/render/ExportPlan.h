@@ -21,6 +21,7 @@ struct ExportPlan {
     Kind kind = Kind::null;
     std::string target;
     bool force = false;         // frames: an earlier run's numbered frames are removed first
+    bool segment = false;       // video: a piece of a longer export, pictures alone (Segment.h)
     VideoQuality quality = VideoQuality::good;  // video: the encoder's effort
     int sampleRate = kSoundRate;  // video: the sound track's sample frames a second
     int fps = 30;
@@ -28,8 +29,8 @@ struct ExportPlan {
     std::uint32_t to = 122000;  // ms of music, excluded
 };
 
-
 // Frames in [from, to): those whose time lies before `to`.
+// (A stretch of at most 122 s at 240 frames a second: 29280 frames.)
 std::int64_t frameCount(const ExportPlan& plan);
 // The music time of frame n.
 std::uint32_t frameTime(const ExportPlan& plan, std::int64_t n);

@@ -5,6 +5,7 @@
 #include "tools/render/Supersample.h"
 
 #include <cstdio>
+#include <set>
 #include <string_view>
 
 const char* const kRenderUsage =
@@ -12,7 +13,8 @@ const char* const kRenderUsage =
     "                   [COMMON]\n"
     "       vrok-render --video OUT.mp4 | --frames DIR [--force] | --null\n"
     "                   [--fps N] [--from MS] [--to MS] [--quality Q]\n"
-    "                   [--audio-rate HZ] [COMMON]\n"
+    "                   [--audio-rate HZ] [--segment] [--jobs N] [COMMON]\n"
+    "       vrok-render --join OUT.mp4 PIECE... [--audio-rate HZ] [--dir DIR]\n"
     "       vrok-render --help | --version\n"
     "COMMON: [--size WxH] [--supersample N] [--dir DIR] [--archive FILE]\n"
     "Runs the show's start-up on the headless back end, then one pass of the\n"
@@ -38,6 +40,13 @@ const char* const kRenderUsage =
     "                      all at the same picture quality\n"
     "  --audio-rate HZ     with --video: the sound's sample rate, 44100 (the\n"
     "                      default) or 48000, resampled from the tune at 44100\n"
+    "  --segment           with --video: the pictures alone, a piece for --join\n"
+    "  --jobs N            draw with N workers, 1 to 256 (default: one for each\n"
+    "                      processor this process may use); every N gives the\n"
+    "                      same frames and the same bytes\n"
+    "Join: --join OUT.mp4 PIECE... puts pieces made with --segment, given in\n"
+    "  order and following each other, into one video with the sound of their\n"
+    "  whole stretch (--audio-rate as for --video; the tune from --dir)\n"
     "Common:\n"
     "  --size WxH          window size in pixels (default 640x480; even for video)\n"
     "  --supersample N     draw each frame at N times the size on each axis, 1 to 4\n"
@@ -55,22 +64,42 @@ constexpr int kMaxEdge = 8192;
 // A still shows a frame the show draws: the music time before its end.
 constexpr std::uint32_t kLastTime = kShowEnd - 1;
 
+// A join takes its pieces, --audio-rate and --dir, and nothing else.
+bool checkJoin(const RenderOptions& options, const std::set<std::string>& given, std::string& error) {
+    for (const std::string& flag : given) {
+        if (flag != "--join" && flag != "--audio-rate" && flag != "--dir") {
+            error = flag + " is not for --join";
+            return false;
+        }
+    }
+    if (options.pieces.empty()) error = "--join needs the pieces to join";
+    return error.empty();
+}
+
 bool checkModes(const RenderOptions& options, std::string& error) {
     const int exports = !options.video.empty() + !options.frames.empty() + options.null;
     if (options.force && options.frames.empty()) {
         error = "--force is for --frames";
         return false;
     }
-    if ((options.qualityGiven || options.audioRateGiven) && options.video.empty()) {
-        error = std::string(options.qualityGiven ? "--quality" : "--audio-rate") + " is for --video";
+    if ((options.qualityGiven || options.audioRateGiven || options.segment) && options.video.empty()) {
+        error = std::string(options.qualityGiven ? "--quality" : options.segment ? "--segment" : "--audio-rate") +
+                " is for --video";
         return false;
     }
     if (exports > 1) {
         error = "choose one of --video, --frames and --null";
         return false;
     }
+    if (options.segment && options.audioRateGiven) {
+        error = "--audio-rate is for the join of the pieces, not for a piece";
+        return false;
+    }
     if (exports == 0) {
-        if (options.times.empty()) error = "no --time, --video, --frames or --null given";
+        if (options.times.empty())
+            error = "no --time, --video, --frames, --null or --join given";
+        else if (options.jobs != 0)
+            error = "--jobs is for an export";
         return error.empty();
     }
     if (!options.times.empty() || !options.out.empty() || !options.rendererFile.empty()) {
@@ -91,33 +120,44 @@ bool checkModes(const RenderOptions& options, std::string& error) {
 }  // namespace
 
 bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& options, std::string& error) {
+    std::set<std::string> given;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (flag == "--help" || flag == "-h") {
             options.help = true;
             return true;
         }
-        // No operands: every file is named by its option.
+        // The only operands are a join's pieces, after --join; every other
+        // file is named by its option.
         if (flag == "--") {
             if (i + 1 == argc) break;
-            error = cli::unexpectedWord(argv[i + 1], true);
-            return false;
+            if (!isJoin(options)) {
+                error = cli::unexpectedWord(argv[i + 1], true);
+                return false;
+            }
+            for (++i; i < argc; ++i) options.pieces.emplace_back(argv[i]);
+            break;
         }
         if (!cli::isOptionWord(flag)) {
-            error = cli::unexpectedWord(flag);
-            return false;
+            if (!isJoin(options)) {
+                error = cli::unexpectedWord(flag);
+                return false;
+            }
+            options.pieces.push_back(flag);
+            continue;
         }
+        given.insert(flag);
         if (flag == "--null") {
             options.null = true;
             continue;
         }
-        if (flag == "--force") {
-            options.force = true;
+        if (flag == "--force" || flag == "--segment") {
+            (flag == "--force" ? options.force : options.segment) = true;
             continue;
         }
         const bool known = flag == "--time" || flag == "--video" || flag == "--frames" || flag == "--fps" ||
                            flag == "--from" || flag == "--to" || flag == "--size" || flag == "--supersample" ||
-                           flag == "--quality" || flag == "--audio-rate" || flag == "--out" || flag == "--dir" || flag == "--archive" || flag == "--renderer-file";
+                           flag == "--quality" || flag == "--audio-rate" || flag == "--out" || flag == "--dir" || flag == "--archive" || flag == "--renderer-file" || flag == "--jobs" || flag == "--join";
         if (!known) {
             error = cli::unexpectedWord(flag);
             return false;
@@ -137,6 +177,11 @@ bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& option
         } else if (flag == "--fps") {
             if (!cli::parseNumber(value, 1, kMaxFps, options.fps)) {
                 error = std::string("bad --fps (1 to 240): ") + value;
+                return false;
+            }
+        } else if (flag == "--jobs") {
+            if (!cli::parseNumber(value, 1, kMaxJobs, options.jobs)) {
+                error = std::string("bad --jobs (1 to 256): ") + value;
                 return false;
             }
         } else if (flag == "--from") {
@@ -186,14 +231,18 @@ bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& option
             options.out = value;
         } else if (flag == "--dir") {
             options.dir = value;
+        } else if (flag == "--join") {
+            options.join = value;
         } else if (flag == "--archive") {
             options.archive = value;
         } else {
             options.rendererFile = value;
         }
     }
-    return checkModes(options, error);
+    return isJoin(options) ? checkJoin(options, given, error) : checkModes(options, error);
 }
+
+bool isJoin(const RenderOptions& options) { return !options.join.empty(); }
 
 bool isExport(const RenderOptions& options) {
     return !options.video.empty() || !options.frames.empty() || options.null;

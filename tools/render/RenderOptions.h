@@ -23,6 +23,12 @@ struct RenderOptions {
     int fps = 30;
     std::uint32_t from = 0;
     std::uint32_t to = kShowEnd;
+    int jobs = 0;          // workers that draw; 0: one for each processor this process may use
+    bool segment = false;  // video: the pictures alone, a piece for a join (tools/render/Segment.h)
+
+    // Or a join: the video, and the pieces it is made of, in order.
+    std::string join;
+    std::vector<std::string> pieces;
 
     int width = 640;
     int height = 480;
@@ -35,10 +41,12 @@ struct RenderOptions {
 };
 
 inline constexpr int kMaxFps = 240;
+inline constexpr int kMaxJobs = 256;
 
 extern const char* const kRenderUsage;
 
 bool isExport(const RenderOptions& options);
+bool isJoin(const RenderOptions& options);
 
 // False with a one-line reason in `error` when the command line is not usable.
 [[nodiscard]] bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& options, std::string& error);

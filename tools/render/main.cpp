@@ -11,6 +11,7 @@
 #include "tools/cli/CommandLine.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/render/Export.h"
+#include "tools/render/Join.h"
 #include "tools/render/Png.h"
 #include "tools/render/RenderOptions.h"
 #include "tools/render/ShowRenderer.h"
@@ -62,8 +63,10 @@ bool makeFolder(const std::string& folder, std::string& error) {
 bool resolvePaths(RenderOptions& options, std::string& error) {
     std::error_code code;
     if (options.times.size() == 1 && options.out.empty()) options.out = "frame.png";
-    for (std::string* path : {&options.out, &options.archive, &options.rendererFile, &options.video, &options.frames})
+    for (std::string* path : {&options.out, &options.archive, &options.rendererFile, &options.video, &options.frames,
+                              &options.join})
         if (!path->empty()) *path = fs::absolute(*path, code).string();
+    for (std::string& piece : options.pieces) piece = fs::absolute(piece, code).string();
     if (options.times.size() > 1) {
         options.out = options.out.empty() ? fs::current_path(code).string() : options.out;
         if (!makeFolder(options.out, error)) return false;
@@ -91,17 +94,20 @@ ExportPlan planOf(const RenderOptions& options) {
     plan.fps = options.fps;
     plan.from = options.from;
     plan.to = options.to;
+    plan.segment = options.segment;
     return plan;
 }
 
-// Every file this run may write is none of the files the show reads (its
-// archive and its tune, where the show finds them), whatever the paths say.
+// Every file this run may write is none of the files it reads (the show's
+// archive and its tune, where the show finds them, and a join's pieces),
+// whatever the paths say.
 bool outputsAreNoInputs(const RenderOptions& options, std::string& error) {
     std::error_code code;
-    const std::vector<std::string> inputs = {
+    std::vector<std::string> inputs = {
         options.archive.empty() ? fs::absolute(showFile(kArchiveName), code).string() : options.archive,
         fs::absolute(showFile(kTuneName), code).string()};
-    std::vector<std::string> outputs = {options.rendererFile, options.video};
+    inputs.insert(inputs.end(), options.pieces.begin(), options.pieces.end());
+    std::vector<std::string> outputs = {options.rendererFile, options.video, options.join};
     for (const std::uint32_t t : options.times) outputs.push_back(framePath(options, t));
     if (!options.frames.empty())
         for (std::int64_t n = 0; n < frameCount(planOf(options)); ++n) outputs.push_back(frameFilePath(options.frames, n));
@@ -130,7 +136,8 @@ int renderStills(const RenderOptions& options) {
 }
 
 int renderExport(const RenderOptions& options) {
-    return exportShow(planOf(options), options.width, options.height, options.supersample);
+    return exportShow(planOf(options), options.width, options.height, options.supersample,
+                      options.jobs > 0 ? options.jobs : usableCores());
 }
 
 }  // namespace
@@ -151,7 +158,9 @@ int main(int argc, char** argv) {
         return fail(error);
     }
     if (!options.archive.empty()) setAssetArchive(options.archive.c_str());
-    const int status = isExport(options) ? renderExport(options) : renderStills(options);
+    const int status = isJoin(options)     ? joinPieces(options.join, options.pieces, options.audioRate)
+                       : isExport(options) ? renderExport(options)
+                                           : renderStills(options);
     if (status != 0) removeEmptyFoldersMade();
     return status;
 }

@@ -127,6 +127,7 @@ std::vector<RowBegun> rowsTheSoundBegins(const SongRows& rows, int quarters, std
         if (nowOrder == order && nowRow == row) continue;
         order = nowOrder, row = nowRow;
         begun.push_back({at, rows.find(order, row)});
+        if (begun.back().index < 0) break;  // a row off the tune's layout: the test says so
     }
     return begun;
 }
@@ -174,6 +175,7 @@ TEST_F(SongControl, OverALongStretchAtEverySpeedThePictureStaysOnTheRowsTheSound
                 lastSong = song;
             }
             for (; next < begun.size() && begun[next].frame < rendered; ++next) {
+                ASSERT_GE(begun[next].index, 0) << "at " << quarters << "/4 the sound played a row off the layout";
                 const SongRow& r = rows[static_cast<std::size_t>(begun[next].index)];
                 const double pictureMs = musicModule->clock.songAt(placed + begun[next].frame) * 1000.0 / (4.0 * rate);
                 const double off = pictureMs - r.startMs;
@@ -181,7 +183,6 @@ TEST_F(SongControl, OverALongStretchAtEverySpeedThePictureStaysOnTheRowsTheSound
                 if (next == 0) firstOff = off;
                 lastOff = off;
                 if (r.row == 0) byPattern += " " + std::to_string(static_cast<int>(std::lround(off * 10))) + "/10";
-                ASSERT_GE(begun[next].index, 0);
                 // The readout of the picture's time is the sound's row.
                 const auto shown = static_cast<std::uint32_t>(pictureMs);
                 EXPECT_NEAR(rows.indexAt(shown), begun[next].index, 1) << quarters << "/4 at " << r.startMs;

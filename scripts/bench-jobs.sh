@@ -13,8 +13,9 @@
 # BENCH_JOBS overrides the numbers of workers, BENCH_REPEAT (default 1) runs
 # each command that often and keeps the fastest, BENCH_CONFIGS picks
 # configurations ("small", "large"). BENCH_PIN=1 runs N workers on N
-# processors (taskset: processors 0 to N-1), so that one worker is one
-# processor and the rows show what each further processor buys.
+# processors (taskset: processors 0 to N-1, at most all of them), so that
+# one worker is one processor and the rows show what each further
+# processor buys.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 repeat=${BENCH_REPEAT:-1}
@@ -68,7 +69,7 @@ for config in ${BENCH_CONFIGS:-small large}; do
     for jobs in "${counts[@]}"; do
       l=$(load)
       pin=""
-      [ "${BENCH_PIN:-0}" = 0 ] || pin=$jobs
+      [ "${BENCH_PIN:-0}" = 0 ] || pin=$((jobs < cores ? jobs : cores))
       if [ "$kind" = video ]; then
         read -r wall cpu peak own < <(measure --video "$out/show.mp4" "${video[@]}" "${args[@]}" --jobs "$jobs")
       else

@@ -88,11 +88,13 @@ void extractMembers(ar_stream* data, const rarfmt::Listing& listing, const char*
         if (next == listing.members.size() || listing.members[next].offset != offset) break;
         const rarfmt::FileHeader& header = listing.members[next];
         ++next;
-        // Copied at once: unpacking a solid member re-parses earlier entries,
-        // which frees the library's name.
-        const char* nameNow = ar_entry_get_name(archive);
-        const std::string unpackedName = nameNow != nullptr ? nameNow : "";
-        const std::vector<std::size_t> claimed = requests.claim(header.name, unpackedName);
+        // A member is known by its name as the walk decodes it, as in our
+        // own reader, never by the library's reading: that one differs where
+        // a name is not well formed, and for some that are (a copied run of
+        // bytes from 0x80 up loses their high bit, a surrogate pair becomes
+        // two replacement characters, the control characters become the code
+        // page's pictures), so the two readers would take different members.
+        const std::vector<std::size_t> claimed = requests.claim(header.name);
         if (claimed.empty()) continue;
         ArchiveBlock block;
         if (!header.truncated && rarfmt::unpackRefusal(header) == nullptr &&
@@ -101,8 +103,7 @@ void extractMembers(ar_stream* data, const rarfmt::Listing& listing, const char*
             // CRC-32 itself and fails the last piece on a mismatch.
             block = unpackCurrent(archive, static_cast<std::uint32_t>(header.unpSize));
         }
-        const std::string stored = block.data == nullptr ? "" : unpackedName.empty() ? header.name : unpackedName;
-        requests.give(claimed, std::move(block), stored);
+        requests.give(claimed, std::move(block), header.name);
     }
     ar_close_archive(archive);
     if (!requests.waiting()) return;

@@ -6,13 +6,12 @@
 MemberRequests::MemberRequests(const std::vector<std::string>& names, const ArchiveMemberTaker& take)
     : names_(names), take_(take), given_(names.size(), false), waiting_(names.size()) {}
 
-std::vector<std::size_t> MemberRequests::claim(const std::string& stored, const std::string& alsoKnownAs) {
+std::vector<std::size_t> MemberRequests::claim(const std::string& stored) {
     std::vector<std::size_t> claimed;
     for (std::size_t i = 0; i < names_.size(); ++i) {
         if (given_[i]) continue;
         const char* name = names_[i].c_str();
-        if (memberNamesMatch(stored.c_str(), name) ||
-            (!alsoKnownAs.empty() && memberNamesMatch(alsoKnownAs.c_str(), name))) {
+        if (memberNamesMatch(stored.c_str(), name)) {
             given_[i] = true;
             --waiting_;
             claimed.push_back(i);
@@ -21,7 +20,12 @@ std::vector<std::size_t> MemberRequests::claim(const std::string& stored, const 
     return claimed;
 }
 
-void MemberRequests::give(const std::vector<std::size_t>& indices, ArchiveBlock block, const std::string& storedName) {
+void MemberRequests::give(const std::vector<std::size_t>& indices, ArchiveBlock block, const std::string& stored) {
+    std::string storedName;
+    if (block.data != nullptr) {
+        storedName = stored;
+        for (char& c : storedName) c = c == '\\' ? '/' : c;
+    }
     for (std::size_t n = 0; n < indices.size(); ++n) {
         if (n + 1 == indices.size() || block.data == nullptr) {
             ArchiveBlock own = n + 1 == indices.size() ? std::move(block) : ArchiveBlock{};

@@ -16,11 +16,11 @@ public:
 
     // True while some name has not been given anything.
     bool waiting() const { return waiting_ > 0; }
-    // The waiting names that the stored name `stored` (or the library's
-    // `alsoKnownAs`, when not empty) matches; they wait no longer.
-    std::vector<std::size_t> claim(const std::string& stored, const std::string& alsoKnownAs = {});
+    // The waiting names that the stored name `stored` matches, as the
+    // archive walk decodes it; they wait no longer.
+    std::vector<std::size_t> claim(const std::string& stored);
     // Gives `block` to each of `indices`, with the member's stored name
-    // (empty when there is no block).
+    // written with '/' between folder and file (empty when there is no block).
     void give(const std::vector<std::size_t>& indices, ArchiveBlock block, const std::string& storedName);
     // Gives every waiting name no block, naming `damaged` (empty: the name
     // itself is missing).

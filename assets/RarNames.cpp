@@ -58,14 +58,19 @@ std::string fromUtf16(const std::vector<char16_t>& units) {
     return out;
 }
 
-// RAR's compact form: a high byte for the whole name, then groups of four
-// two-bit commands, each followed by its bytes: 0, a character below 256; 1,
-// a character whose high byte is the name's; 2, a whole 16-bit character; 3,
-// a run of characters taken from the 8-bit name, as they are or with their
-// low byte shifted and the name's high byte. Every read stays in the field.
-std::vector<char16_t> compactUnicode(const std::uint8_t* plain, std::size_t plainSize, const std::uint8_t* coded,
-                                     std::size_t codedSize) {
+// RAR's compact form, after the 8-bit name and its zero: a high byte for
+// the whole name, then groups of four two-bit commands, each followed by its
+// bytes: 0, a character below 256; 1, a character whose high byte is the
+// name's; 2, a whole 16-bit character; 3, a run of characters copied from
+// the name field at the place the name has reached, as they are or with
+// their low byte shifted and the name's high byte. A run is read as RAR's
+// own reader reads it: past the 8-bit name it copies the field's zero (as
+// it is, the end of the name) and then the coded bytes; a run that would
+// copy from beyond the field ends the name. Every read stays in the field.
+std::vector<char16_t> compactUnicode(const std::uint8_t* field, std::size_t fieldSize, std::size_t plainSize) {
     std::vector<char16_t> units;
+    const std::uint8_t* coded = field + plainSize + 1;
+    const std::size_t codedSize = fieldSize - plainSize - 1;
     std::size_t at = 0;
     if (codedSize == 0) return units;
     const unsigned high = coded[at++];
@@ -97,8 +102,9 @@ std::vector<char16_t> compactUnicode(const std::uint8_t* plain, std::size_t plai
                     if (at == codedSize) return units;
                     correction = coded[at++];
                 }
-                for (length = (length & 0x7F) + 2; length > 0 && units.size() < plainSize; --length) {
-                    const unsigned byte = plain[units.size()];
+                for (length = (length & 0x7F) + 2; length > 0; --length) {
+                    if (units.size() >= fieldSize) return units;
+                    const unsigned byte = field[units.size()];
                     units.push_back(shifted ? static_cast<char16_t>(((byte + correction) & 0xFF) | (high << 8))
                                             : static_cast<char16_t>(byte));
                 }
@@ -145,8 +151,9 @@ std::string nameFromField(const std::uint8_t* field, std::size_t size, bool unic
         if (isUtf8(utf8)) return utf8;
     }
     if (unicodeFlag && zero != nullptr) {
-        const std::vector<char16_t> units = compactUnicode(field, plainSize, zero + 1, size - plainSize - 1);
-        if (!units.empty()) return fromUtf16(units);
+        // A Unicode form that gives no name leaves the 8-bit name, as in RAR's own reader.
+        const std::string name = fromUtf16(compactUnicode(field, size, plainSize));
+        if (!name.empty()) return name;
     }
     return fromCodePage437(field, plainSize);
 }

@@ -1,7 +1,9 @@
 // The names of RAR members as text. RAR 2.0 stores a name in the MS-DOS
-// code page of its maker (437 here, as the unpacking library reads it),
-// unless the header's Unicode flag is set: then the name field holds UTF-8,
-// or an 8-bit name, a zero and RAR's compact Unicode form of the same name.
+// code page of its maker (437 here, its bytes below 0x80 read as ASCII,
+// control characters too), unless the header's Unicode flag is set: then
+// the name field holds UTF-8, or an 8-bit name, a zero and RAR's compact
+// Unicode form of the same name. Both archive readers know a member by
+// this reading alone (the unpacking library's own differs on some names).
 // Every reader hands names out as UTF-8; the writer stores an ASCII name
 // as it is and any other (which must be UTF-8) with the Unicode flag.
 #pragma once

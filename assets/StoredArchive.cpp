@@ -27,12 +27,6 @@ ArchiveBlock readStored(const rarfmt::BlockSource& source, const rarfmt::FileHea
     return ArchiveBlock{std::move(data), size, {}};
 }
 
-// A stored name with '/' between folder and file.
-std::string storedPath(std::string name) {
-    for (char& c : name) c = c == '\\' ? '/' : c;
-    return name;
-}
-
 }  // namespace
 
 bool memberNamesMatch(const char* a, const char* b) {
@@ -52,8 +46,7 @@ void extractStoredMembers(const rarfmt::BlockSource& source, std::uint64_t lengt
         if (claimed.empty()) continue;
         // Found: from here on a failure is this member's own.
         ArchiveBlock block = readStored(source, header);
-        const std::string stored = block.data != nullptr ? storedPath(header.name) : std::string();
-        requests.give(claimed, std::move(block), stored);
+        requests.give(claimed, std::move(block), header.name);
     }
     if (listing.problem.empty()) return requests.giveUpRest("");
     requests.giveUpRest(listing.problemMember.empty() ? label : listing.problemMember);

@@ -122,6 +122,31 @@ inline void setLargeSizes(Bytes& archive, std::size_t index, std::uint64_t packS
     header[1] = static_cast<std::uint8_t>(crc >> 8);
 }
 
+// Puts `field` in the name field of member `index` (an 8-bit name and,
+// after a zero, any Unicode form), with the Unicode flag when `unicode`,
+// and seals its header CRC again; what follows the name stays.
+inline void setNameField(Bytes& archive, std::size_t index, const std::string& field, bool unicode) {
+    rarfmt::Listing listing = rarfmt::listArchive(archive.data(), archive.size());
+    ASSERT_LT(index, listing.members.size());
+    const auto at = static_cast<std::ptrdiff_t>(listing.members[index].offset);
+    std::uint8_t* header = archive.data() + at;
+    std::uint16_t flags = static_cast<std::uint16_t>(header[3] | (header[4] << 8));
+    const std::size_t oldSize = header[26] | (header[27] << 8);
+    const std::ptrdiff_t nameAt = at + static_cast<std::ptrdiff_t>(rarfmt::kFileHeaderFixedSize) +
+                                  ((flags & rarfmt::kFileLarge) ? 8 : 0);
+    archive.erase(archive.begin() + nameAt, archive.begin() + nameAt + static_cast<std::ptrdiff_t>(oldSize));
+    archive.insert(archive.begin() + nameAt, field.begin(), field.end());
+    header = archive.data() + at;
+    flags = static_cast<std::uint16_t>(unicode ? flags | rarfmt::kFileUnicodeName : flags & ~rarfmt::kFileUnicodeName);
+    const std::size_t headSize = (header[5] | (header[6] << 8)) - oldSize + field.size();
+    header[3] = static_cast<std::uint8_t>(flags), header[4] = static_cast<std::uint8_t>(flags >> 8);
+    header[5] = static_cast<std::uint8_t>(headSize), header[6] = static_cast<std::uint8_t>(headSize >> 8);
+    header[26] = static_cast<std::uint8_t>(field.size()), header[27] = static_cast<std::uint8_t>(field.size() >> 8);
+    const std::uint16_t crc = rarfmt::headerCrc(header, headSize);
+    header[0] = static_cast<std::uint8_t>(crc);
+    header[1] = static_cast<std::uint8_t>(crc >> 8);
+}
+
 // Offset of member `index`'s data in the archive.
 inline std::size_t dataOffset(const Bytes& archive, std::size_t index) {
     rarfmt::Listing listing = rarfmt::listArchive(archive.data(), archive.size());

@@ -25,31 +25,15 @@ extern "C" std::size_t LLVMFuzzerCustomCrossOver(const std::uint8_t* first, std:
     return rarfuzz::crossOver(first, firstSize, second, secondSize, out, maxOutSize, seed);
 }
 
-namespace {
-
-// NOTE: the loader also knows a member by the name the library decodes from
-// its Unicode form, which our reader does not decode; while the two differ,
-// an archive with a Unicode name may give the two readers different members
-// of one name, so there the readers are not held to agree.
-bool hasUnicodeName(const rarfmt::Listing& listing) {
-    constexpr std::uint16_t kFileUnicode = 0x0200;
-    for (const rarfmt::FileHeader& member : listing.members)
-        if (member.flags & kFileUnicode) return true;
-    return false;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     rarfmt::Listing listing = rarfmt::listArchive(data, size);
-    const bool readersMayDiffer = hasUnicodeName(listing);
     std::size_t asked = 0;
     for (const rarfmt::FileHeader& member : listing.members) {
         if (asked++ == 4) break;
         ArchiveBlock block = loadFromArchiveMemory(member.name.c_str(), data, size);
         ArchiveBlock stored =
             extractStoredMember(rarfmt::memorySource(data, size), size, member.name.c_str(), "archive", nullptr);
-        if (stored.data != nullptr && !readersMayDiffer &&
+        if (stored.data != nullptr &&
             (block.data == nullptr || block.size != stored.size ||
              std::memcmp(block.data.get(), stored.data.get(), stored.size) != 0))
             __builtin_trap();

@@ -62,8 +62,10 @@ std::vector<std::pair<std::string, rarfuzz::Archive>> archiveSeeds() {
     const Block a = storedMember("a.raw", abc);
     Block folder = withFlags(storedMember("dir", {}), rarfmt::kFileDictionaryMask);
     fuzzmut::putLe(&folder.head[28], 0x10, 4);
-    Block unicode = withFlags(storedMember("caf", abc), 0x0200);
-    unicode.setName({'c', 'a', 'f', 0, 0x63, 0x61, 0x66, 0xE9});
+    // "caf\xC3\xA9" in the compact Unicode form: the 8-bit "cafe", a zero, the
+    // high byte 0 and the commands 3 0: a run of three from the 8-bit name, U+00E9.
+    Block unicode = withFlags(storedMember("cafe", abc), rarfmt::kFileUnicodeName);
+    unicode.setName({'c', 'a', 'f', 'e', 0, 0x00, 0xC0, 0x01, 0xE9});
     return {
         {"large.rar", archiveOf(0, {largeMember("texture_chat.raw", abc, abc.size()), a})},
         {"large-4gib.rar", archiveOf(0, {largeMember("big.raw", abc, (1ull << 32) + 3), a})},

@@ -110,13 +110,14 @@ describe(`the show in ${engine}`, () => {
   // sound heard; the script node depends on the main thread answering in
   // time, which a loaded machine cannot promise, and must keep its pace.
   const devices = [
-    { name: "the worklet device", prepare: null, heard: true },
-    { name: "the script node device", prepare: () => delete BaseAudioContext.prototype.audioWorklet, heard: false },
+    { name: "the worklet device", kind: "worklet", prepare: null, heard: true },
+    { name: "the script node device", kind: "script", prepare: () => delete BaseAudioContext.prototype.audioWorklet, heard: false },
   ];
-  for (const { name, prepare, heard } of devices) {
+  for (const { name, kind, prepare, heard } of devices) {
     test(`${name}: the music clock keeps to the sound heard in the sink for ${kLiveMs / 1000} s, never back`, async (t) => {
       const recording = await sink.record();
       const page = await startShow(server.url, { prepare });
+      assert.equal(await page.evaluate(() => document.body.dataset.sound), kind);
       const samples = await sampleClock(page, kLiveMs);
       const { t0, pcm } = await recording.stop();
       assert.ok(samples.length > kLiveMs / 100, `only ${samples.length} readings`);

@@ -107,6 +107,7 @@ window.VrokAudio = (function () {
     let reports = []; // {frame, before, filled, frames}, oldest first
     const device = {
       module: null,
+      kind: "worklet",
       open() {
         if (!node) {
           node = new AudioWorkletNode(context, "vrok-feed", {
@@ -182,6 +183,7 @@ window.VrokAudio = (function () {
     let blocks = []; // {time, start, frames}: when each handed block sounds
     const device = {
       module: null,
+      kind: "script",
       open(rate, frames) {
         if (!node) {
           node = context.createScriptProcessor(frames, 0, 2);
@@ -248,6 +250,7 @@ window.VrokAudio = (function () {
   function soundlessDevice(context) {
     return {
       module: null,
+      kind: "none",
       soundless: true,
       open: () => context.sampleRate,
       play: (on) => !on,

@@ -32,7 +32,7 @@ window.VrokAudio = (function () {
   // one show in eight on a busy machine, even when first asked a second
   // after the tune started). Firefox is never asked: its clock is
   // currentTime less kUnknownLatency and its base latency, which keeps
-  // within 25 ms of the sound heard through PulseAudio here.
+  // within 30 ms of the sound heard through PulseAudio here.
   const kAsksOutput = !("mozInnerScreenX" in window);
   // ms a timestamp may be ahead of performance.now(): Chromium's come to
   // within a rounding of it.

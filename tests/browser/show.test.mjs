@@ -47,9 +47,33 @@ async function serveCopy(change, options) {
   return { folder: copy, server: await serve(copy, options) };
 }
 
-// Resolves once the music clock of the show on `page` runs.
-function showPlays(page) {
-  return page.waitFor(() => window.vrokClocks() !== null && window.vrokClocks().music > 0, undefined, 60000);
+// Resolves once the music clock of the show on `page` runs; fails saying
+// how far the show came.
+async function showPlays(page) {
+  try {
+    await page.waitFor(() => window.vrokClocks() !== null && window.vrokClocks().music > 0, undefined, 60000);
+  } catch (error) {
+    const state = await page
+      .evaluate(
+        () =>
+          new Promise((resolve) => {
+            const seen = {
+              canvas: document.getElementById("vrok-canvas") !== null,
+              clocks: window.vrokClocks(),
+              fullscreen: (document.fullscreenElement || document.webkitFullscreenElement || null) !== null,
+              dataset: { ...document.body.dataset },
+              visibility: document.visibilityState,
+            };
+            const timer = setTimeout(() => resolve({ ...seen, frames: false }), 1000);
+            requestAnimationFrame(() => {
+              clearTimeout(timer);
+              resolve({ ...seen, frames: true });
+            });
+          }),
+      )
+      .catch((e) => ({ unreadable: e.message }));
+    throw new Error(`${error.message}; the page: ${JSON.stringify(state)}`);
+  }
 }
 
 const fullscreenNow = () => (document.fullscreenElement || document.webkitFullscreenElement || null) !== null;

@@ -305,7 +305,10 @@ window.VrokAudio = (function () {
     async device() {
       const clicked = performance.now();
       if (!start()) return null;
-      const worklet = await workletLoaded;
+      // A worklet still loading by then is not waited for: the script
+      // node plays this show.
+      const late = new Promise((resolve) => setTimeout(() => resolve(false), Math.max(0, clicked + kStartWithin - performance.now())));
+      const worklet = await Promise.race([workletLoaded, late]);
       if (!(await running(clicked + kStartWithin))) return soundlessDevice(context);
       return worklet ? workletDevice(context, clock) : scriptDevice(context, clock);
     },

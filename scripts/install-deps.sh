@@ -29,6 +29,9 @@ if [ "$part" = windows ] || [ "$part" = release ]; then
 fi
 if [ "$part" = web ] || [ "$part" = release ]; then
   packages+=(emscripten nodejs autotools-dev chromium firefox-esr webkit2gtk-driver pulseaudio pulseaudio-utils zip unzip)
+  # npm ci installs the tests' puppeteer-core: Debian's npm, where the
+  # node at hand has none of its own.
+  command -v npm >/dev/null || packages+=(npm)
 fi
 if [ "$part" = release ]; then
   packages+=(diffoscope-minimal)

@@ -53,6 +53,8 @@ class PuppeteerPage {
   constructor(page) {
     this.page = page;
     this.errors = [];
+    this.addresses = [];
+    page.on("request", (request) => this.addresses.push(request.url()));
     page.on("console", (message) => {
       if (message.type() === "error") this.errors.push(`console error: ${message.text()}`);
     });
@@ -82,6 +84,11 @@ class PuppeteerPage {
   }
   async problems() {
     return this.errors;
+  }
+  // Every address the page asked for since it was made, or null where the
+  // engine's driver cannot see them.
+  asked() {
+    return this.addresses;
   }
   close() {
     return this.page.close();
@@ -125,6 +132,10 @@ class WebDriverPage {
   }
   problems() {
     return this.evaluate(() => window.vrokProblems || []);
+  }
+  // WebDriver shows no requests.
+  asked() {
+    return null;
   }
   async close() {
     await this.session.goto("about:blank").catch(() => {});

@@ -1,5 +1,7 @@
-// The page on a phone held in one hand, in Chromium's device emulation
-// with touch: the panel's controls large enough for a finger and within a
+// The page on a phone held in one hand, in the device emulation of
+// Chromium (CDP) or Firefox (WebDriver BiDi: viewport, pixel ratio, screen
+// orientation and touch; WebKitWebDriver has none) with touch: the
+// panel's controls large enough for a finger and within a
 // landscape screen 343 px tall, and the show started, its buttons shown,
 // fullscreen left and the show ended by touch alone.
 import assert from "node:assert/strict";

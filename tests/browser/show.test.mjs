@@ -47,9 +47,33 @@ async function serveCopy(change, options) {
   return { folder: copy, server: await serve(copy, options) };
 }
 
-// Resolves once the music clock of the show on `page` runs.
-function showPlays(page) {
-  return page.waitFor(() => window.vrokClocks() !== null && window.vrokClocks().music > 0, undefined, 60000);
+// Resolves once the music clock of the show on `page` runs; fails saying
+// how far the show came.
+async function showPlays(page) {
+  try {
+    await page.waitFor(() => window.vrokClocks() !== null && window.vrokClocks().music > 0, undefined, 60000);
+  } catch (error) {
+    const state = await page
+      .evaluate(
+        () =>
+          new Promise((resolve) => {
+            const seen = {
+              canvas: document.getElementById("vrok-canvas") !== null,
+              clocks: window.vrokClocks(),
+              fullscreen: (document.fullscreenElement || document.webkitFullscreenElement || null) !== null,
+              dataset: { ...document.body.dataset },
+              visibility: document.visibilityState,
+            };
+            const timer = setTimeout(() => resolve({ ...seen, frames: false }), 1000);
+            requestAnimationFrame(() => {
+              clearTimeout(timer);
+              resolve({ ...seen, frames: true });
+            });
+          }),
+      )
+      .catch((e) => ({ unreadable: e.message }));
+    throw new Error(`${error.message}; the page: ${JSON.stringify(state)}`);
+  }
 }
 
 const fullscreenNow = () => (document.fullscreenElement || document.webkitFullscreenElement || null) !== null;
@@ -110,13 +134,14 @@ describe(`the show in ${engine}`, () => {
   // sound heard; the script node depends on the main thread answering in
   // time, which a loaded machine cannot promise, and must keep its pace.
   const devices = [
-    { name: "the worklet device", prepare: null, heard: true },
-    { name: "the script node device", prepare: () => delete BaseAudioContext.prototype.audioWorklet, heard: false },
+    { name: "the worklet device", kind: "worklet", prepare: null, heard: true },
+    { name: "the script node device", kind: "script", prepare: () => delete BaseAudioContext.prototype.audioWorklet, heard: false },
   ];
-  for (const { name, prepare, heard } of devices) {
+  for (const { name, kind, prepare, heard } of devices) {
     test(`${name}: the music clock keeps to the sound heard in the sink for ${kLiveMs / 1000} s, never back`, async (t) => {
       const recording = await sink.record();
       const page = await startShow(server.url, { prepare });
+      assert.equal(await page.evaluate(() => document.body.dataset.sound), kind);
       const samples = await sampleClock(page, kLiveMs);
       const { t0, pcm } = await recording.stop();
       assert.ok(samples.length > kLiveMs / 100, `only ${samples.length} readings`);

@@ -10,7 +10,7 @@
 //   offers AudioWorklet (a secure context: https or a local address);
 // - otherwise a script node, which asks the main thread for each block in
 //   turn.
-// A context that is still not running a second after the click is an
+// A context that is still not running four seconds after the click is an
 // output that will not start (Firefox without a sound server): the device
 // then opens, but refuses to play, so the show runs on its silent clock as
 // it does wherever its tune cannot start.
@@ -20,21 +20,26 @@ window.VrokAudio = (function () {
   const kAhead = 0.5; // seconds the worklet is fed ahead of what it plays
   const kBlock = 2048; // frames the main thread renders at a time for it
   const kReports = 64; // played reports kept
-  const kStartWithin = 1000; // ms after the click for the output to run
-  // NOTE: Firefox answers outputLatency and getOutputTimestamp with a
-  // synchronous call to its audio process, which can deadlock the page
-  // while its output starts (Firefox ESR 153 with PulseAudio, about one
-  // start in three). They are read this seldom (ms), and in Firefox only
-  // from a second after the tune started; the context's currentTime
-  // carries the clock in between.
+  // ms after the click for the output to run: Firefox takes 1.3 to 1.5 s
+  // to start a context's output on a busy machine, Chromium and WebKit a
+  // few ms.
+  const kStartWithin = 4000;
+  // ms between readings of the output's timestamp and latency.
   const kReadEvery = 250;
-  const kReadAfterStart = "mozInnerScreenX" in window ? 1000 : 0;
+  // NOTE: Firefox answers outputLatency, and getOutputTimestamp, which it
+  // derives from it, with a synchronous call into its sound output that
+  // can deadlock the page for minutes (Firefox ESR 153 with PulseAudio:
+  // one show in eight on a busy machine, even when first asked a second
+  // after the tune started). Firefox is never asked: its clock is
+  // currentTime less kUnknownLatency and its base latency, which keeps
+  // within 30 ms of the sound heard through PulseAudio here.
+  const kAsksOutput = !("mozInnerScreenX" in window);
   // ms a timestamp may be ahead of performance.now(): Chromium's come to
   // within a rounding of it.
   const kStampSlack = 20;
   // s of output latency taken where the context reports none (WebKit,
-  // Safari): a typical system output's; WebKitGTK on PulseAudio has about
-  // 65 ms, CoreAudio 10 to 20.
+  // Safari) or is not asked (Firefox): a typical system output's;
+  // WebKitGTK on PulseAudio has about 65 ms, CoreAudio 10 to 20.
   const kUnknownLatency = 0.04;
 
   // The output's clock: the context time of the sample leaving the output
@@ -43,13 +48,11 @@ window.VrokAudio = (function () {
   // its contextTime not past currentTime, both moving forward); the first
   // that is not (WebKit's performanceTime runs ahead at twice the pace)
   // leaves this context on currentTime less the latency it reports.
-  // `clock.started()` says that a tune starts.
   function outputClock(context) {
-    let stamps = typeof context.getOutputTimestamp === "function";
+    let stamps = kAsksOutput && typeof context.getOutputTimestamp === "function";
     let stamp = null; // {contextTime, performanceTime}, the last taken
-    let latency = kUnknownLatency; // s, from the last reading
+    let latency = kUnknownLatency + (context.baseLatency || 0); // s, from the last reading
     let readAt = -Infinity;
-    let readsFrom = kReadAfterStart > 0 ? Infinity : 0; // performance.now()
     let last = 0;
 
     function plausible(next, now) {
@@ -69,21 +72,18 @@ window.VrokAudio = (function () {
         if (context.state === "running" && next.performanceTime > 0) stamps = false;
         stamp = null;
       }
-      latency = (context.outputLatency > 0 ? context.outputLatency : kUnknownLatency) + (context.baseLatency || 0);
+      if (kAsksOutput) latency = (context.outputLatency > 0 ? context.outputLatency : kUnknownLatency) + (context.baseLatency || 0);
     }
 
     const clock = function () {
       const now = performance.now();
-      if (now - readAt >= kReadEvery && now >= readsFrom) read(now);
+      if (now - readAt >= kReadEvery) read(now);
       let time = stamp
         ? Math.min(context.currentTime, stamp.contextTime + (now - stamp.performanceTime) / 1000)
         : context.currentTime - latency;
       if (time < last) time = last;
       last = time;
       return time;
-    };
-    clock.started = () => {
-      if (kReadAfterStart > 0) readsFrom = performance.now() + kReadAfterStart;
     };
     return clock;
   }
@@ -107,6 +107,7 @@ window.VrokAudio = (function () {
     let reports = []; // {frame, before, filled, frames}, oldest first
     const device = {
       module: null,
+      kind: "worklet",
       open() {
         if (!node) {
           node = new AudioWorkletNode(context, "vrok-feed", {
@@ -123,10 +124,7 @@ window.VrokAudio = (function () {
         handed = 0;
         reports = [];
         node.port.postMessage({ type: "play", on, low: Math.round((kAhead * context.sampleRate) / 2) });
-        if (on) {
-          clock.started();
-          feed(0);
-        }
+        if (on) feed(0);
         return true;
       },
       close() {
@@ -182,6 +180,7 @@ window.VrokAudio = (function () {
     let blocks = []; // {time, start, frames}: when each handed block sounds
     const device = {
       module: null,
+      kind: "script",
       open(rate, frames) {
         if (!node) {
           node = context.createScriptProcessor(frames, 0, 2);
@@ -248,6 +247,7 @@ window.VrokAudio = (function () {
   function soundlessDevice(context) {
     return {
       module: null,
+      kind: "none",
       soundless: true,
       open: () => context.sampleRate,
       play: (on) => !on,
@@ -301,11 +301,14 @@ window.VrokAudio = (function () {
   return {
     // Starts the context; called inside the click. Resolves to a fresh
     // device for one show (null without Web Audio), soundless when the
-    // output has not started a second after the click.
+    // output has not started four seconds after the click.
     async device() {
       const clicked = performance.now();
       if (!start()) return null;
-      const worklet = await workletLoaded;
+      // A worklet still loading by then is not waited for: the script
+      // node plays this show.
+      const late = new Promise((resolve) => setTimeout(() => resolve(false), Math.max(0, clicked + kStartWithin - performance.now())));
+      const worklet = await Promise.race([workletLoaded, late]);
       if (!(await running(clicked + kStartWithin))) return soundlessDevice(context);
       return worklet ? workletDevice(context, clock) : scriptDevice(context, clock);
     },

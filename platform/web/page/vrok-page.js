@@ -7,7 +7,9 @@
 // index.html?time=MS[&size=WxH] skips the panel and the sound and draws the
 // show at music time MS on the silent clock; once that frame is on the
 // canvas, document.body.dataset.frame is "ready" ("failed" when the show
-// did not start, a download failed, or the address is not usable).
+// did not start, a download failed, or the address is not usable). While a
+// show plays, document.body.dataset.sound is the sound device's kind:
+// "worklet", "script" (a script node) or "none" (no sound output).
 "use strict";
 
 (function () {
@@ -68,16 +70,16 @@
       }, kStallMs);
     };
     const stalledText = () => "nothing arrived for " + kStallMs / 1000 + " s " + sofar();
+    // The single-file page holds its files (packaging/web/vrok-embedded.js).
+    const embedded = !!(window.vrokEmbedded && window.vrokEmbedded.has(name));
+    const unpackError = (e) => downloadError(name, "the page's own copy does not unpack (" + e.message + ")");
     watch();
     try {
       let response;
       try {
-        // The single-file page holds its files (packaging/web/vrok-embedded.js).
-        response =
-          (window.vrokEmbedded && window.vrokEmbedded.response(name)) ||
-          (await fetch(name, controller ? { signal: controller.signal } : {}));
+        response = embedded ? window.vrokEmbedded.response(name) : await fetch(name, controller ? { signal: controller.signal } : {});
       } catch (e) {
-        throw downloadError(name, stalled ? stalledText() : "no connection to the server");
+        throw embedded ? unpackError(e) : downloadError(name, stalled ? stalledText() : "no connection to the server");
       }
       if ((response.status === 404 || response.status === 410) && kDataFiles.includes(name)) return null;
       if (!response.ok) throw downloadError(name, ("the server answered " + response.status + " " + response.statusText).trim());
@@ -102,7 +104,7 @@
           showProgress();
         }
       } catch (e) {
-        throw downloadError(name, stalled ? stalledText() : "the connection closed " + sofar());
+        throw embedded ? unpackError(e) : downloadError(name, stalled ? stalledText() : "the connection closed " + sofar());
       }
       const bytes = new Uint8Array(length);
       let at = 0;
@@ -299,10 +301,8 @@
     playing() {
       if (!current) return;
       current.playing = true;
-      if (current.audio && current.audio.soundless) {
-        document.getElementById("soundless").hidden = false;
-        document.body.dataset.sound = "none";
-      }
+      if (current.audio) document.body.dataset.sound = current.audio.kind;
+      if (current.audio && current.audio.soundless) document.getElementById("soundless").hidden = false;
       // From the click on Treat to the show's first frame on the screen.
       requestAnimationFrame(() => {
         if (current && current.started !== undefined)
@@ -370,6 +370,7 @@
     showControls(false);
     controls.hidden = true;
     document.getElementById("soundless").hidden = true;
+    delete document.body.dataset.sound;
     stage.querySelector("canvas")?.remove();
     stage.hidden = true;
     stage.style.cursor = "";

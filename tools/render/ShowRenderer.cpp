@@ -2,6 +2,7 @@
 
 #include "app/Demo.h"
 #include "display/DemoWindow.h"
+#include "display/SettingsControls.h"
 #include "platform/GL.h"
 #include "platform/headless/Headless.h"
 #include "platform/sound/ClockSound.h"
@@ -19,7 +20,7 @@ void answerDialog(int width, int height) {
     headless::setDialogScript([width, height](HWND dialog, DLGPROC proc) {
         currentWindow->width = width;
         currentWindow->height = height;
-        proc(dialog, WM_COMMAND, 1009, 0);  // the fullscreen box, checked by default
+        proc(dialog, WM_COMMAND, IDC_FULLSCREEN, 0);  // the fullscreen box, checked by default
         proc(dialog, WM_COMMAND, IDOK, 0);
     });
 }

@@ -1,8 +1,8 @@
 // The fixed-function layer's pure parts: matrices, checked against
 // matrices known in closed form; shader keys; primitives as ES draws them.
-#include "platform/web/FixedFunctionMatrix.h"
-#include "platform/web/FixedFunctionShaders.h"
-#include "platform/web/FixedFunctionState.h"
+#include "platform/gles/FixedFunctionMatrix.h"
+#include "platform/gles/FixedFunctionShaders.h"
+#include "platform/gles/FixedFunctionState.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // state; the perspective of the show's GLU; what the layer refuses; the
 // extension check of start-up; the formats of glReadPixels; and that ES
 // hears only of what changed.
-#include "platform/web/FixedFunctionGL.h"
+#include "platform/gles/FixedFunctionGL.h"
 #include "tests/web/LayerFixture.h"
 
 #include <cmath>

@@ -22,8 +22,8 @@
 #include "tools/render/Png.h"
 #include "tools/render/ShowRenderer.h"
 #if defined(VROK_FRAMES_ES)
-#include "platform/web/FixedFunctionGL.h"
-#include "platform/web/HeadlessEs.h"
+#include "platform/gles/FixedFunctionGL.h"
+#include "platform/headless/HeadlessEs.h"
 #endif
 
 #include <time.h>

@@ -5,7 +5,7 @@
 // clamping while the shader blends in the border (FixedFunctionShaders).
 // A texture of a size that is no power of two repeats in the shader, as
 // WebGL 1 samples it only with edge clamping.
-#include "platform/web/FixedFunctionState.h"
+#include "platform/gles/FixedFunctionState.h"
 
 #include <cstring>
 

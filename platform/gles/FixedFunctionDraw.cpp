@@ -1,8 +1,8 @@
 // Drawing: the state of the GL 1.1 context becomes a shader variant, its
 // uniforms, the textures of the units that draw and the vertex attributes;
 // each goes to ES only when it differs from what ES has.
-#include "platform/web/FixedFunctionShaders.h"
-#include "platform/web/FixedFunctionState.h"
+#include "platform/gles/FixedFunctionShaders.h"
+#include "platform/gles/FixedFunctionState.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,8 +5,8 @@
 // variant and the few ES calls that changed since the last draw.
 #pragma once
 
-#include "platform/web/FixedFunctionGL.h"
-#include "platform/web/FixedFunctionMatrix.h"
+#include "platform/gles/FixedFunctionGL.h"
+#include "platform/gles/FixedFunctionMatrix.h"
 
 #include <cstdint>
 #include <memory>

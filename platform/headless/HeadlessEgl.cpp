@@ -1,7 +1,13 @@
-#include "platform/headless/HeadlessGL.h"
+// The GL side of the headless back end: EGL surfaceless contexts of the
+// API HeadlessApi.h names (desktop OpenGL, or OpenGL ES 2.0 under the
+// fixed-function layer), one framebuffer object per window and context.
+// Only EGL and the framebuffer calls resolved here are called: the GL
+// names of a program on ES are the layer's.
 #include "platform/GL.h"
 #include "platform/WindowCore.h"
 #include "platform/headless/Headless.h"
+#include "platform/headless/HeadlessApi.h"
+#include "platform/headless/HeadlessGL.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -29,19 +35,13 @@ struct Framebuffer {
 
 struct HGLRC__ {
     EGLContext egl = EGL_NO_CONTEXT;
+    void* state = nullptr;  // the API's own (headlessapi::createState)
     std::map<HDC, Framebuffer> framebuffers;
 };
 
 namespace {
 
-struct Egl {
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLConfig config = nullptr;
-    bool tried = false;
-    std::vector<std::unique_ptr<HDC__>> dcs;
-    std::vector<std::unique_ptr<HGLRC__>> contexts;
-    HGLRC current = nullptr;
-    HDC currentDc = nullptr;
+struct FramebufferFunctions {
     PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
     PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
@@ -52,42 +52,55 @@ struct Egl {
     PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
 };
 
+struct Egl {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLConfig config = nullptr;
+    bool tried = false;
+    FramebufferFunctions fb;
+    std::vector<std::unique_ptr<HDC__>> dcs;
+    std::vector<std::unique_ptr<HGLRC__>> contexts;
+    HGLRC current = nullptr;
+    HDC currentDc = nullptr;
+};
+
 Egl& egl() {
     static Egl instance;
     return instance;
 }
 
 template <typename Proc>
-void resolve(Proc& proc, const char* name) {
+bool resolve(Proc& proc, const char* name) {
     proc = reinterpret_cast<Proc>(eglGetProcAddress(name));
+    return proc != nullptr;
 }
 
 bool initDisplay() {
     Egl& e = egl();
     if (e.tried) return e.display != EGL_NO_DISPLAY;
     e.tried = true;
+    headlessapi::prepare();
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay == nullptr) return false;
     EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) return false;
-    const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    const EGLint attributes[] = {EGL_RENDERABLE_TYPE, headlessapi::renderableBit(), EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(display, attributes, &e.config, 1, &count) || count < 1)
         e.config = nullptr;  // surfaceless contexts need no config (EGL_KHR_no_config_context)
-    if (!eglBindAPI(EGL_OPENGL_API)) return false;
+    if (!eglBindAPI(headlessapi::api())) return false;
+    FramebufferFunctions& f = e.fb;
+    const bool framebuffers =
+        resolve(f.genFramebuffers, "glGenFramebuffers") && resolve(f.bindFramebuffer, "glBindFramebuffer") &&
+        resolve(f.genRenderbuffers, "glGenRenderbuffers") && resolve(f.bindRenderbuffer, "glBindRenderbuffer") &&
+        resolve(f.renderbufferStorage, "glRenderbufferStorage") &&
+        resolve(f.framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+        resolve(f.deleteFramebuffers, "glDeleteFramebuffers") &&
+        resolve(f.deleteRenderbuffers, "glDeleteRenderbuffers");
+    if (!framebuffers || !headlessapi::load()) return false;
     e.display = display;
-    resolve(e.genFramebuffers, "glGenFramebuffers");
-    resolve(e.bindFramebuffer, "glBindFramebuffer");
-    resolve(e.genRenderbuffers, "glGenRenderbuffers");
-    resolve(e.bindRenderbuffer, "glBindRenderbuffer");
-    resolve(e.renderbufferStorage, "glRenderbufferStorage");
-    resolve(e.framebufferRenderbuffer, "glFramebufferRenderbuffer");
-    resolve(e.deleteFramebuffers, "glDeleteFramebuffers");
-    resolve(e.deleteRenderbuffers, "glDeleteRenderbuffers");
-    return e.genFramebuffers && e.bindFramebuffer && e.genRenderbuffers && e.bindRenderbuffer &&
-           e.renderbufferStorage && e.framebufferRenderbuffer && e.deleteFramebuffers && e.deleteRenderbuffers;
+    return true;
 }
 
 void sizeOf(HDC hdc, int& width, int& height) {
@@ -98,10 +111,10 @@ void sizeOf(HDC hdc, int& width, int& height) {
 }
 
 void destroyFramebuffer(Framebuffer& fb) {
-    Egl& e = egl();
-    e.deleteFramebuffers(1, &fb.fbo);
-    e.deleteRenderbuffers(1, &fb.colour);
-    e.deleteRenderbuffers(1, &fb.depth);
+    const FramebufferFunctions& f = egl().fb;
+    f.deleteFramebuffers(1, &fb.fbo);
+    f.deleteRenderbuffers(1, &fb.colour);
+    f.deleteRenderbuffers(1, &fb.depth);
     fb = Framebuffer{};
 }
 
@@ -109,29 +122,28 @@ void destroyFramebuffer(Framebuffer& fb) {
 // window's size. Its contents stay from frame to frame, like a back buffer
 // that nothing clears.
 void bindFramebuffer(HGLRC context, HDC hdc) {
-    Egl& e = egl();
+    const FramebufferFunctions& f = egl().fb;
     int width = 0, height = 0;
     sizeOf(hdc, width, height);
     Framebuffer& fb = context->framebuffers[hdc];
     if (fb.fbo != 0 && (fb.width != width || fb.height != height)) destroyFramebuffer(fb);
     if (fb.fbo == 0) {
-        e.genFramebuffers(1, &fb.fbo);
-        e.genRenderbuffers(1, &fb.colour);
-        e.genRenderbuffers(1, &fb.depth);
-        e.bindRenderbuffer(GL_RENDERBUFFER, fb.colour);
-        e.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        e.bindRenderbuffer(GL_RENDERBUFFER, fb.depth);
-        e.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-        e.bindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
-        e.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fb.colour);
-        e.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fb.depth);
-        e.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fb.depth);
+        f.genFramebuffers(1, &fb.fbo);
+        f.genRenderbuffers(1, &fb.colour);
+        f.genRenderbuffers(1, &fb.depth);
+        f.bindRenderbuffer(GL_RENDERBUFFER, fb.colour);
+        f.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        f.bindRenderbuffer(GL_RENDERBUFFER, fb.depth);
+        f.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        f.bindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
+        f.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fb.colour);
+        f.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fb.depth);
+        f.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fb.depth);
         fb.width = width;
         fb.height = height;
     }
-    e.bindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    f.bindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
+    headlessapi::framebufferBound();
 }
 
 }  // namespace
@@ -150,10 +162,11 @@ HDC deviceContext(HWND hwnd) {
 HGLRC createContext() {
     if (!initDisplay()) return nullptr;
     Egl& e = egl();
-    EGLContext context = eglCreateContext(e.display, e.config, EGL_NO_CONTEXT, nullptr);
+    EGLContext context = eglCreateContext(e.display, e.config, EGL_NO_CONTEXT, headlessapi::contextAttributes());
     if (context == EGL_NO_CONTEXT) return nullptr;
     e.contexts.push_back(std::make_unique<HGLRC__>());
     e.contexts.back()->egl = context;
+    e.contexts.back()->state = headlessapi::createState();
     return e.contexts.back().get();
 }
 
@@ -161,6 +174,7 @@ bool makeCurrent(HDC hdc, HGLRC context) {
     Egl& e = egl();
     if (context == nullptr) {
         if (e.display != EGL_NO_DISPLAY) eglMakeCurrent(e.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        headlessapi::makeStateCurrent(nullptr);
         e.current = nullptr;
         e.currentDc = nullptr;
         return true;
@@ -169,6 +183,7 @@ bool makeCurrent(HDC hdc, HGLRC context) {
     e.current = context;
     e.currentDc = hdc;
     bindFramebuffer(context, hdc);
+    headlessapi::makeStateCurrent(context->state);
     return true;
 }
 
@@ -177,6 +192,7 @@ bool deleteContext(HGLRC context) {
     for (auto it = e.contexts.begin(); it != e.contexts.end(); ++it) {
         if (it->get() != context) continue;
         if (e.current == context) makeCurrent(nullptr, nullptr);
+        headlessapi::destroyState(context->state);
         eglDestroyContext(e.display, context->egl);
         e.contexts.erase(it);
         return true;
@@ -186,7 +202,7 @@ bool deleteContext(HGLRC context) {
 
 void* procAddress(const char* name) {
     if (name == nullptr || egl().current == nullptr) return nullptr;
-    return reinterpret_cast<void*>(eglGetProcAddress(name));
+    return headlessapi::procAddress(name);
 }
 
 bool finishFrame(HDC hdc) {
@@ -194,14 +210,17 @@ bool finishFrame(HDC hdc) {
     if (e.current == nullptr || e.currentDc != hdc) return false;
     // A window resized since the context was bound gets a framebuffer of its new size.
     bindFramebuffer(e.current, hdc);
-    glFinish();
+    headlessapi::finish();
     return true;
 }
 
 void releaseAll() {
     Egl& e = egl();
     makeCurrent(nullptr, nullptr);
-    for (auto& context : e.contexts) eglDestroyContext(e.display, context->egl);
+    for (auto& context : e.contexts) {
+        headlessapi::destroyState(context->state);
+        eglDestroyContext(e.display, context->egl);
+    }
     e.contexts.clear();
     e.dcs.clear();
 }

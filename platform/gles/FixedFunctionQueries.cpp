@@ -1,6 +1,6 @@
 // What a program may ask of the context: its strings, some of its state,
 // and the pixels of the picture.
-#include "platform/web/FixedFunctionState.h"
+#include "platform/gles/FixedFunctionState.h"
 
 #include <algorithm>
 #include <cstring>

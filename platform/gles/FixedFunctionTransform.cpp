@@ -1,6 +1,6 @@
 // The matrix entry points: the modelview, the projection and the texture
 // matrix of the active unit, in single precision. There is no matrix stack.
-#include "platform/web/FixedFunctionState.h"
+#include "platform/gles/FixedFunctionState.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Immediate mode: glBegin gathers vertices with the current colour and
 // coordinates, glEnd packs them into the stream buffer and draws them in
 // one call. Also the multitexture entry points.
-#include "platform/web/FixedFunctionState.h"
+#include "platform/gles/FixedFunctionState.h"
 
 #include <algorithm>
 #include <cstring>

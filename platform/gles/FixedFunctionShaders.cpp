@@ -1,4 +1,4 @@
-#include "platform/web/FixedFunctionShaders.h"
+#include "platform/gles/FixedFunctionShaders.h"
 
 namespace fixedgl {
 

@@ -1,4 +1,4 @@
-#include "platform/web/FixedFunctionMatrix.h"
+#include "platform/gles/FixedFunctionMatrix.h"
 
 #include <cmath>
 

@@ -24,7 +24,7 @@
 // come from the one thread that owns the ES context.
 #pragma once
 
-#include "platform/web/EsFunctions.h"
+#include "platform/gles/EsFunctions.h"
 
 namespace fixedgl {
 

@@ -1,7 +1,7 @@
 // Contexts, errors, list recording, and the GL 1.1 entry points of the
 // raster state: enables, blending, depth, culling, polygon mode, clear,
 // viewport and scissor.
-#include "platform/web/FixedFunctionState.h"
+#include "platform/gles/FixedFunctionState.h"
 
 #include <cstring>
 

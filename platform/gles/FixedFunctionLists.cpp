@@ -3,7 +3,7 @@
 // vertex buffer, made once, and the other ops stay to be replayed as they
 // were recorded. A pair that sets a colour or coordinate only after its
 // first vertex stays as recorded too, and replays through immediate mode.
-#include "platform/web/FixedFunctionState.h"
+#include "platform/gles/FixedFunctionState.h"
 
 #include <cstring>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "platform/web/EsFunctions.h"
+#include "platform/gles/EsFunctions.h"
 
 namespace fixedgl {
 

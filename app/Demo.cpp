@@ -5,7 +5,7 @@
 #include "app/Schedule.h"
 #include "app/ShowScenes.h"
 #include "assets/AssetLoad.h"
-#include "assets/DataFiles.h"
+#include "assets/ShowFilePaths.h"
 #include "assets/Multitexture.h"
 #include "display/DemoWindow.h"
 #include "platform/GL.h"

@@ -1,7 +1,7 @@
 #include "assets/AssetLoad.h"
 
 #include "assets/Archive.h"
-#include "assets/DataFiles.h"
+#include "assets/ShowFilePaths.h"
 #include "assets/MeshText.h"
 #include "assets/ShowMembers.h"
 

@@ -3,7 +3,7 @@
 // on stays on when a reload takes a changed tune, so the picture and the
 // sound go back to the in point at the out point.
 #include "app/Demo.h"
-#include "assets/DataFiles.h"
+#include "assets/ShowFilePaths.h"
 #include "display/DemoWindow.h"
 #include "tools/view/Viewer.h"
 

@@ -48,10 +48,10 @@ struct Comparison {
     int worst = 0;       // largest channel difference
     int differing = 0;   // pixels that differ at all
     double psnr = 0;     // dB over the three channels; 99 for identical frames
-    Image difference;    // each channel's difference four times over
+    picture::Image difference;    // each channel's difference four times over
 };
 
-Comparison compare(const Image& actual, const Image& expected) {
+Comparison compare(const picture::Image& actual, const picture::Image& expected) {
     Comparison result;
     result.difference = expected;
     double squares = 0;
@@ -106,8 +106,8 @@ protected:
     static void expectClose(const fs::path& actualDir, const fs::path& expectedDir, const char* times) {
         for (const std::string& t : split(times)) {
             const fs::path name = frameName(t);
-            Image expected, actual;
-            ASSERT_TRUE(readPng((expectedDir / name).string(), expected)) << "no frame " << expectedDir / name;
+            picture::Image expected, actual;
+            ASSERT_TRUE(picture::readPng((expectedDir / name).string(), expected)) << "no frame " << expectedDir / name;
             ASSERT_TRUE(load(actualDir / name, expected, actual)) << actualDir / name;
             const Comparison result = compare(actual, expected);
             const int allowed = static_cast<int>(kAllowedShare * expected.width * expected.height);
@@ -115,7 +115,7 @@ protected:
                         result.differing, result.over, kTolerance, result.psnr);
             if (result.over <= allowed) continue;
             const fs::path diff = actualDir / ("diff-" + name.string());
-            EXPECT_TRUE(writePng(diff.string(), result.difference));
+            EXPECT_TRUE(picture::writePng(diff.string(), result.difference));
             ADD_FAILURE() << "frame at " << t << " ms: " << result.over << " pixels differ by more than " << kTolerance
                           << " (worst " << result.worst << ", " << allowed << " allowed); see "
                           << (actualDir / name) << " and " << diff;
@@ -130,8 +130,8 @@ protected:
         int framesChanged = 0, pixelsChanged = 0;
         for (const std::string& t : split(times)) {
             const fs::path name = frameName(t);
-            Image expected, blend, edge;
-            ASSERT_TRUE(readPng((expectedDir / name).string(), expected)) << name;
+            picture::Image expected, blend, edge;
+            ASSERT_TRUE(picture::readPng((expectedDir / name).string(), expected)) << name;
             ASSERT_TRUE(load(blendDir / name, expected, blend)) << name;
             ASSERT_TRUE(load(edgeDir / name, expected, edge)) << name;
             const Comparison kept = compare(blend, expected), naive = compare(edge, expected);
@@ -148,8 +148,8 @@ protected:
                     split(times).size());
     }
 
-    static bool load(const fs::path& path, const Image& like, Image& image) {
-        return readPng(path.string(), image) && image.width == like.width && image.height == like.height;
+    static bool load(const fs::path& path, const picture::Image& like, picture::Image& image) {
+        return picture::readPng(path.string(), image) && image.width == like.width && image.height == like.height;
     }
 
     static inline fs::path outDir;

@@ -121,7 +121,7 @@ int renderFrames(ShowRenderer& show, const Options& o) {
         char name[32];
         std::snprintf(name, sizeof name, "%06u.png", t);
         std::string error;
-        if (!writePng((fs::path(o.out) / name).string(), show.readRgb(), &error)) return fail("frame", error);
+        if (!picture::writePng((fs::path(o.out) / name).string(), show.readRgb(), &error)) return fail("frame", error);
     }
     std::ofstream renderer(fs::path(o.out) / "renderer.txt");
     renderer << "renderer: " << reinterpret_cast<const char*>(glGetString(GL_RENDERER)) << "\n"

@@ -100,14 +100,14 @@ void ShowRenderer::readBgra(std::uint8_t* out) {
     averageBlocks(drawn_.data(), supersample_, width_, height_, out);
 }
 
-Image ShowRenderer::readRgb() {
+picture::Image ShowRenderer::readRgb() {
     std::vector<std::uint8_t> bgra(static_cast<std::size_t>(width_) * height_ * 4);
     readBgra(bgra.data());
     return bgraToRgb(bgra.data(), width_, height_);
 }
 
-Image bgraToRgb(const std::uint8_t* bgra, int width, int height) {
-    Image image;
+picture::Image bgraToRgb(const std::uint8_t* bgra, int width, int height) {
+    picture::Image image;
     image.width = width;
     image.height = height;
     image.rgb.resize(static_cast<std::size_t>(width) * height * 3);

@@ -5,7 +5,7 @@
 #include "app/MusicPlayer.h"
 #include "app/Schedule.h"
 #include "assets/AssetLoad.h"
-#include "assets/DataFiles.h"
+#include "assets/ShowFilePaths.h"
 #include "assets/Multitexture.h"
 #include "display/DemoWindow.h"
 #include "display/StartState.h"
@@ -180,7 +180,7 @@ bool Viewer::wantsFrame() const {
 void Viewer::writePicture() {
     const int width = demo_.window->width, height = demo_.window->height;
     if (width <= 0 || height <= 0) return;
-    Image image;
+    picture::Image image;
     image.width = width;
     image.height = height;
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 3);
@@ -193,7 +193,7 @@ void Viewer::writePicture() {
     std::string name = "vrok-" + viewer::clockText(time()) + ".png";
     std::replace(name.begin(), name.end(), ':', '-');
     std::string error;
-    note(writePng(name, image, &error) ? "wrote " + name : error);
+    note(picture::writePng(name, image, &error) ? "wrote " + name : error);
 }
 
 void Viewer::dispatchMessages() {

@@ -1,7 +1,7 @@
 // Raw images <-> PNG. A raw image's first row is the row at t = 0, which the
 // show's screen quad puts at the bottom; the PNG shows the picture as the
 // show does, so its top row is the raw image's last row.
-#include "tools/assets/Inspector.h"
+#include "tools/inspector/Inspector.h"
 
 #include "tools/cli/Numbers.h"
 #include "tools/files/AtomicFile.h"

@@ -1,4 +1,4 @@
-#include "tools/assets/ShowVerdicts.h"
+#include "tools/inspector/ShowVerdicts.h"
 
 #include "assets/Archive.h"
 #include "assets/MeshText.h"

@@ -1,4 +1,4 @@
-#include "assets/StoredArchive.h"
+#include "assets/StoredMemberReader.h"
 
 #include <cctype>
 #include <new>

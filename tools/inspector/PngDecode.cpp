@@ -1,5 +1,5 @@
 // The PNG reader of png2raw and replace, alone so that it can be fuzzed alone.
-#include "tools/assets/Inspector.h"
+#include "tools/inspector/Inspector.h"
 
 #include <png.h>
 

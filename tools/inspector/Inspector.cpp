@@ -1,6 +1,6 @@
-#include "tools/assets/Inspector.h"
+#include "tools/inspector/Inspector.h"
 
-#include "tools/assets/ShowVerdicts.h"
+#include "tools/inspector/ShowVerdicts.h"
 
 #include "assets/Archive.h"
 #include "assets/MeshText.h"

@@ -1,6 +1,6 @@
 // Changing the show's content in place: one member of an archive replaced
 // (the rest kept byte for byte), and a screenshot turned into a PNG.
-#include "tools/assets/Inspector.h"
+#include "tools/inspector/Inspector.h"
 
 #include "assets/Archive.h"
 #include "assets/RarFormat.h"

@@ -1,8 +1,8 @@
 // The archive entry points of the Windows build: members are read by our
-// own reader (StoredArchive), stored members only. The archive is read as
+// own reader (StoredMemberReader.h), stored members only. The archive is read as
 // a data file: only a regular file, never a console, NUL or a pipe.
 #include "assets/Archive.h"
-#include "assets/StoredArchive.h"
+#include "assets/StoredMemberReader.h"
 #include "platform/DataFile.h"
 
 namespace {

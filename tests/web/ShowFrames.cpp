@@ -17,8 +17,8 @@
 #include "app/Flash.h"
 #include "platform/GL.h"
 #include "tools/bench/SceneFloors.h"
-#include "tools/cli/CommandLine.h"
-#include "tools/cli/Numbers.h"
+#include "app/cli/CommandLine.h"
+#include "app/cli/Numbers.h"
 #include "tools/render/Png.h"
 #include "tools/render/ShowRenderer.h"
 #if defined(VROK_FRAMES_ES)

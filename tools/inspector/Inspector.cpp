@@ -8,7 +8,7 @@
 #include "assets/RarNames.h"
 #include "assets/ShowMembers.h"
 
-#include "tools/cli/CommandLine.h"
+#include "app/cli/CommandLine.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/files/SafeFiles.h"
 

@@ -5,7 +5,7 @@
 #include "assets/Archive.h"
 #include "assets/RarFormat.h"
 #include "assets/ShowMembers.h"
-#include "tools/cli/Numbers.h"
+#include "app/cli/Numbers.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/files/PngFile.h"
 #include "tools/files/SafeFiles.h"

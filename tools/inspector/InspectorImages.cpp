@@ -3,7 +3,7 @@
 // show does, so its top row is the raw image's last row.
 #include "tools/inspector/Inspector.h"
 
-#include "tools/cli/Numbers.h"
+#include "app/cli/Numbers.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/files/SafeFiles.h"
 

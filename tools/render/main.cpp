@@ -8,7 +8,7 @@
 #include "assets/ShowFilePaths.h"
 #include "platform/Allocator.h"
 #include "platform/GL.h"
-#include "tools/cli/CommandLine.h"
+#include "app/cli/CommandLine.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/render/Export.h"
 #include "tools/render/Join.h"

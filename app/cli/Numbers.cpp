@@ -1,4 +1,4 @@
-#include "tools/cli/Numbers.h"
+#include "app/cli/Numbers.h"
 
 namespace cli {
 

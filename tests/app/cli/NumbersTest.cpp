@@ -1,6 +1,6 @@
 // The one parser of numbers on the tools' command lines: decimal digits
 // only, within the range asked for, and never a value that wrapped.
-#include "tools/cli/Numbers.h"
+#include "app/cli/Numbers.h"
 
 #include <gtest/gtest.h>
 

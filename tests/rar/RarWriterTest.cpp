@@ -1,6 +1,6 @@
 #include "assets/Archive.h"
 
-#include "AssetTestSupport.h"
+#include "tests/assets/AssetTestSupport.h"
 
 #include <unarr.h>
 #include <zlib.h>

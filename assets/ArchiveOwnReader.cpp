@@ -1,5 +1,6 @@
-// The archive entry points of the Windows build: members are read by our
-// own reader (StoredMemberReader.h), stored members only. The archive is read as
+// The archive entry points of the Windows and browser builds, where libunarr
+// is not built (Linux's are in ArchiveUnarr.cpp): members are read by our own
+// reader (StoredMemberReader.h), stored members only. The archive is read as
 // a data file: only a regular file, never a console, NUL or a pipe.
 #include "assets/Archive.h"
 #include "assets/StoredMemberReader.h"

@@ -1,6 +1,6 @@
 // Members of a RAR archive read without an unpacking library: stored
 // members only, their bytes copied and checked against the header's CRC-32.
-// The Windows build reads the show's archive this way; the show's own
+// The Windows and browser builds read the show's archive this way; its own
 // archive holds only stored members. A compressed member counts as damaged.
 #pragma once
 

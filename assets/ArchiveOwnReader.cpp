@@ -24,16 +24,9 @@ ArchiveBlock loadFromArchive(const char* name, const char* archivePath) {
 }
 
 ArchiveBlock extractFromArchive(const char* name, const char* archivePath, std::string* storedName) {
-    if (archivePath == nullptr || name == nullptr) return {};
-    const std::vector<std::string> names{name};
-    ArchiveBlock result;
-    const ArchiveMemberTaker take = [&](std::size_t, ArchiveBlock block, const std::string& stored) {
-        result = std::move(block);
-        if (storedName != nullptr && result.data != nullptr) *storedName = stored;
-    };
-    MemberRequests requests(names, take);
-    extractFromFile(archivePath, requests);
-    return result;
+    if (archivePath == nullptr) return {};
+    return takeOneMember(
+        name, [archivePath](MemberRequests& requests) { extractFromFile(archivePath, requests); }, storedName);
 }
 
 void extractEachFromArchive(const std::vector<std::string>& names, const char* archivePath,

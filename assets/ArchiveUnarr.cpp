@@ -137,20 +137,6 @@ void extractFromFile(const char* archivePath, MemberRequests& requests) {
     extractMembers(data.stream, listing, archivePath, requests);
 }
 
-// The one name of a single request.
-ArchiveBlock takeOne(const char* name, const std::function<void(MemberRequests&)>& walk, std::string* storedName) {
-    if (name == nullptr) return {};
-    const std::vector<std::string> names{name};
-    ArchiveBlock result;
-    const ArchiveMemberTaker take = [&](std::size_t, ArchiveBlock block, const std::string& stored) {
-        result = std::move(block);
-        if (storedName != nullptr && result.data != nullptr) *storedName = stored;
-    };
-    MemberRequests requests(names, take);
-    walk(requests);
-    return result;
-}
-
 }  // namespace
 
 ArchiveBlock loadFromArchive(const char* name, const char* archivePath) {
@@ -159,7 +145,7 @@ ArchiveBlock loadFromArchive(const char* name, const char* archivePath) {
 
 ArchiveBlock extractFromArchive(const char* name, const char* archivePath, std::string* storedName) {
     if (archivePath == nullptr) return {};
-    return takeOne(
+    return takeOneMember(
         name, [archivePath](MemberRequests& requests) { extractFromFile(archivePath, requests); }, storedName);
 }
 
@@ -173,7 +159,7 @@ void extractEachFromArchive(const std::vector<std::string>& names, const char* a
 
 ArchiveBlock loadFromArchiveMemory(const char* name, const std::uint8_t* archive, std::size_t length) {
     if (archive == nullptr) return {};
-    return takeOne(
+    return takeOneMember(
         name,
         [archive, length](MemberRequests& requests) {
             const rarfmt::Listing listing = rarfmt::listArchive(archive, length);

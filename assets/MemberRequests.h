@@ -7,6 +7,7 @@
 #include "assets/Archive.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,3 +33,9 @@ private:
     std::vector<bool> given_;
     std::size_t waiting_;
 };
+
+// A walk for the one member `name`: the block `walk` gives it (empty when
+// none, or when `name` is null), its stored name into `storedName` when
+// given and there is a block.
+[[nodiscard]] ArchiveBlock takeOneMember(const char* name, const std::function<void(MemberRequests&)>& walk,
+                                         std::string* storedName);

@@ -61,14 +61,6 @@ void extractStoredMembers(const rarfmt::BlockSource& source, std::uint64_t lengt
 
 ArchiveBlock extractStoredMember(const rarfmt::BlockSource& source, std::uint64_t length, const char* name,
                                  const char* label, std::string* storedName) {
-    if (name == nullptr) return {};
-    const std::vector<std::string> names{name};
-    ArchiveBlock result;
-    const ArchiveMemberTaker take = [&](std::size_t, ArchiveBlock block, const std::string& stored) {
-        result = std::move(block);
-        if (storedName != nullptr && result.data != nullptr) *storedName = stored;
-    };
-    MemberRequests requests(names, take);
-    extractStoredMembers(source, length, label, requests);
-    return result;
+    return takeOneMember(
+        name, [&](MemberRequests& requests) { extractStoredMembers(source, length, label, requests); }, storedName);
 }

@@ -242,4 +242,55 @@ TEST(SongClock, TheLoopWrapsToTheSampleAtEverySpeed) {
     EXPECT_EQ(looped.songAt(22050), in);
 }
 
+// The clock follows the rows the sound begins: at twice the speed a row of
+// 735 song frames a tick, 7 ticks, is 5145 song frames, 20580 quarters; the
+// sound makes a tick of 368 output frames, so the row lasts 2576 frames, not
+// 2572.5. The position moves 8 quarters a frame up to the next row's start,
+// waits there for the sound, and goes on from each row the sound begins;
+// it never goes back, and a sound that comes early moves it on at once.
+TEST(SongClock, ThePositionFollowsTheRowsTheSoundBegins) {
+    constexpr std::uint64_t kRow = 20580;
+    sound::SongClock clock;
+    clock.start(0, 8, false, 0, 0, kRow);
+    const struct {
+        std::uint64_t frame;
+        std::uint64_t expected;
+    } waiting[] = {
+        {0, 0}, {1, 8}, {2572, 20576}, {2573, kRow}, {2575, kRow}, {100000, kRow},
+    };
+    for (const auto& c : waiting) EXPECT_EQ(clock.songAt(c.frame), c.expected) << "frame " << c.frame;
+    // The sound begins the next row at frame 2576: on from there.
+    clock.rowAt(2576, kRow, 2 * kRow);
+    EXPECT_EQ(clock.songAt(2575), kRow) << "a frame before still answers from the row before";
+    EXPECT_EQ(clock.songAt(2576), kRow);
+    EXPECT_EQ(clock.songAt(2577), kRow + 8);
+    EXPECT_EQ(clock.songAt(2576 + 2573), 2 * kRow);
+    // A sound faster than the pace begins its row early: the position
+    // moves on to it at once.
+    clock.rowAt(2576 + 2000, 2 * kRow, 3 * kRow);
+    EXPECT_EQ(clock.songAt(2576 + 1999), kRow + 1999 * 8);
+    EXPECT_EQ(clock.songAt(2576 + 2000), 2 * kRow);
+    // A row the position already stands past does not move it back; none
+    // ahead lets it run on.
+    clock.rowAt(2576 + 2100, 2 * kRow, sound::SongClock::kNoRow);
+    EXPECT_EQ(clock.songAt(2576 + 2100), 2 * kRow + 800);
+    EXPECT_EQ(clock.songAt(2576 + 2100 + 100000), 2 * kRow + 800 + 800000);
+    // Placed on a row's first frame while the sound still reports the row
+    // before: the position stands there until the sound begins it.
+    sound::SongClock onRow;
+    onRow.start(kRow, 8, false, 0, 0, kRow);
+    EXPECT_EQ(onRow.songAt(5), kRow);
+    onRow.rowAt(1, kRow, 2 * kRow);
+    EXPECT_EQ(onRow.songAt(5), kRow + 32);
+    // The loop's out point inside a row wraps as before: 10290 quarters
+    // are 1286.25 frames, so frame 1287 is the in point.
+    sound::SongClock looped;
+    looped.start(0, 8, true, 0, kRow / 2, kRow);
+    std::uint64_t frame = 0;
+    renderBlocks(looped, frame, 1286, 512);
+    EXPECT_EQ(looped.songAt(frame), 10288u);
+    renderBlocks(looped, frame, 1, 512);
+    EXPECT_EQ(looped.songAt(frame), 0u);
+}
+
 }  // namespace

@@ -1,16 +1,16 @@
 #include "app/Demo.h"
 
+#include <cstdint>
 #include "app/Flash.h"
 #include "app/MusicPlayer.h"
 #include "app/Schedule.h"
 #include "app/ShowScenes.h"
 #include "assets/AssetLoad.h"
-#include "assets/ShowFilePaths.h"
 #include "assets/Multitexture.h"
+#include "assets/ShowFilePaths.h"
 #include "display/DemoWindow.h"
 #include "platform/GL.h"
 #include "platform/OutputFile.h"
-#include <cstdint>
 
 std::FILE* logFile = nullptr;
 
@@ -92,12 +92,12 @@ std::string assetProblem(const std::string& member) { return kAssetProblem + mem
 void openLog() { logFile = openOutputFile("log.txt"); }
 
 void closeLog(bool showRan) {
-    if (logFile == nullptr) return;
     if (showRan) {
         const std::uint32_t first = musicTime();
         const std::uint32_t second = musicTime();
-        std::fputs(timingLine(first, second).c_str(), logFile);
+        if (logFile != nullptr) std::fputs(timingLine(first, second).c_str(), logFile);
     }
+    if (logFile == nullptr) return;
     std::fclose(logFile);
     logFile = nullptr;
 }

@@ -35,10 +35,9 @@ ShowScene entry(Scene*& slot) {
 
 const ShowScene* showScenes() {
     static const ShowScene kScenes[kSceneCount] = {
-        entry<TitleScene>(titleScene), entry<OrbitScene>(orbitScene),         entry<TunnelScene>(tunnelScene),
-        entry<NightScene>(nightScene), entry<CandyScene>(candyScene),         entry<GreetingsScene>(greetingsScene),
+        entry<TitleScene>(titleScene), entry<OrbitScene>(orbitScene), entry<TunnelScene>(tunnelScene),
+        entry<NightScene>(nightScene), entry<CandyScene>(candyScene), entry<GreetingsScene>(greetingsScene),
         entry<LogoScene>(logoScene),
     };
     return kScenes;
 }
-

@@ -19,4 +19,3 @@ struct ShowScene {
 
 // kSceneCount entries, in the order of building.
 const ShowScene* showScenes();
-

@@ -76,7 +76,8 @@ void endShow(bool ran) {
 // A screenshot the pass just wrote goes to the page as a download.
 void offerNewScreenshots() {
     while (run.screenshots < screenshotCount) {
-        webhost::offerScreenshot(screenshotName(currentWindow->title, run.screenshots).c_str(), currentWindow->width, currentWindow->height);
+        const std::string name = screenshotName(currentWindow->title, run.screenshots);
+        webhost::offerScreenshot(name.c_str(), currentWindow->width, currentWindow->height);
         ++run.screenshots;
     }
 }

@@ -2,8 +2,8 @@
 
 #include "assets/Archive.h"
 #include "assets/AssetLoad.h"
-#include "assets/ShowFilePaths.h"
 #include "assets/RarFormat.h"
+#include "assets/ShowFilePaths.h"
 #include "platform/DataFile.h"
 #include "platform/sound/ModuleFile.h"
 

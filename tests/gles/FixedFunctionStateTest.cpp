@@ -4,7 +4,7 @@
 // extension check of start-up; the formats of glReadPixels; and that ES
 // hears only of what changed.
 #include "platform/gles/FixedFunctionGL.h"
-#include "tests/web/LayerFixture.h"
+#include "tests/gles/LayerFixture.h"
 
 #include <cmath>
 #include <cstring>

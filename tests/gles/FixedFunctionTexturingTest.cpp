@@ -2,7 +2,7 @@
 // the environments of both units, GL_CLAMP's border blend against a
 // reference of GL 1.1's filtering, eye-linear generation, and the internal
 // formats 3 and 4.
-#include "tests/web/LayerFixture.h"
+#include "tests/gles/LayerFixture.h"
 
 #include <cmath>
 #include <functional>

@@ -1,3 +1,6 @@
+// The archive reader of the Linux build: libunarr unpacks the members, our
+// own walk of the block headers (RarFormat.h) finds them. The archive is read
+// as a data file: only a regular file, never a device or a pipe.
 #include "assets/Archive.h"
 
 #include "assets/MemberRequests.h"
@@ -115,11 +118,13 @@ void extractMembers(ar_stream* data, const rarfmt::Listing& listing, const char*
 // archive up to this size is read into memory for the library instead.
 constexpr std::uint64_t kMaxArchiveInMemory = 256ull * 1024 * 1024;
 
+}  // namespace
+
 // One opening of the archive file for all `requests`. The headers are read
 // through our own descriptor; the library is handed a stream opened on that
 // same descriptor's file, so it reads the very regular file that was checked
 // (never a path that may since name something else).
-void extractFromFile(const char* archivePath, MemberRequests& requests) {
+void walkArchiveFile(const char* archivePath, MemberRequests& requests) {
     DataFile file;
     if (archivePath == nullptr || !file.open(archivePath)) return requests.giveUpRest(archivePath ? archivePath : "");
     const rarfmt::Listing listing = rarfmt::listArchive(
@@ -135,26 +140,6 @@ void extractFromFile(const char* archivePath, MemberRequests& requests) {
         }
     }
     extractMembers(data.stream, listing, archivePath, requests);
-}
-
-}  // namespace
-
-ArchiveBlock loadFromArchive(const char* name, const char* archivePath) {
-    return extractFromArchive(name, archivePath, nullptr);
-}
-
-ArchiveBlock extractFromArchive(const char* name, const char* archivePath, std::string* storedName) {
-    if (archivePath == nullptr) return {};
-    return takeOneMember(
-        name, [archivePath](MemberRequests& requests) { extractFromFile(archivePath, requests); }, storedName);
-}
-
-void extractEachFromArchive(const std::vector<std::string>& names, const char* archivePath,
-                            const ArchiveMemberTaker& take) {
-    MemberRequests requests(names, take);
-    if (!requests.waiting()) return;
-    if (archivePath == nullptr) return requests.giveUpRest("");
-    extractFromFile(archivePath, requests);
 }
 
 ArchiveBlock loadFromArchiveMemory(const char* name, const std::uint8_t* archive, std::size_t length) {

@@ -39,3 +39,9 @@ private:
 // given and there is a block.
 [[nodiscard]] ArchiveBlock takeOneMember(const char* name, const std::function<void(MemberRequests&)>& walk,
                                          std::string* storedName);
+
+// One opening of the archive file at `archivePath` (null: none) and one walk
+// of it for `requests`, by the reader the build links: ArchiveUnarr.cpp on
+// Linux, ArchiveOwnReader.cpp on Windows and in browsers. Archive.h's file
+// entry points (ArchiveEntryPoints.cpp) are made of it.
+void walkArchiveFile(const char* archivePath, MemberRequests& requests);

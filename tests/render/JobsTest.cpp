@@ -108,18 +108,29 @@ TEST_F(Jobs, FramesAreTheSameForEveryNumberOfWorkersWhereTheViewIsNotCovered) {
     }
 }
 
-// Pictures large enough for x264 to encode two at a time (VideoCodecs.h):
-// its threads give the same bytes whatever the workers' pace.
+// Pictures large enough for x264 to encode several at a time (VideoCodecs.h):
+// its threads give the same bytes whatever the workers' pace, at the size
+// of a shared video too, where it codes eight at a time.
 TEST_F(Jobs, TheEncodersThreadsGiveTheSameBytesEveryRun) {
-    const std::string stretch = " --from 17000 --to 18000 --fps 10 --size 768x432";
-    const Outcome one = run("--video " + quoted(dir / "one.mp4") + stretch + " --jobs 1");
-    ASSERT_EQ(one.status, 0) << said(one);
-    const Outcome many = run("--video " + quoted(dir / "many.mp4") + stretch + " --jobs " +
-                             std::to_string(std::max(2, coresHere())));
-    ASSERT_EQ(many.status, 0) << said(many);
-    const std::string bytes = slurp(dir / "one.mp4");
-    EXPECT_NE(bytes.find("threads=2 lookahead_threads=1 sliced_threads=0"), std::string::npos);
-    EXPECT_TRUE(bytes == slurp(dir / "many.mp4"));
+    const struct {
+        const char* size;
+        const char* threads;
+    } cases[] = {
+        {"768x432", "threads=2 lookahead_threads=1 sliced_threads=0"},
+        {"1920x1080", "threads=8 lookahead_threads=2 sliced_threads=0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string stretch = std::string(" --from 17000 --to 18000 --fps 10 --size ") + c.size;
+        const Outcome one = run("--video " + quoted(dir / "one.mp4") + stretch + " --jobs 1");
+        ASSERT_EQ(one.status, 0) << said(one);
+        const Outcome many = run("--video " + quoted(dir / "many.mp4") + stretch + " --jobs " +
+                                 std::to_string(std::max(2, coresHere())));
+        ASSERT_EQ(many.status, 0) << said(many);
+        const std::string bytes = slurp(dir / "one.mp4");
+        EXPECT_NE(bytes.find(c.threads), std::string::npos);
+        EXPECT_TRUE(bytes == slurp(dir / "many.mp4"));
+    }
 }
 
 // A worker that dies takes the export with it, in one line, leaving no file.

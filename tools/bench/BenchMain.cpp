@@ -17,7 +17,8 @@
 //                   busy machine changes far less than the frame time
 //   measure -- COMMAND...  runs COMMAND and prints its wall time, the
 //                   processor time and the peak memory of all its processes
-//                   together (TreeMemory.h): what scripts/bench-jobs.sh reads
+//                   together (TreeMemory.h), and its own process's processor
+//                   time: what scripts/bench-jobs.sh reads
 // Everything runs on the headless back end, in the working directory that
 // holds the show's files.
 #include "platform/Allocator.h"
@@ -82,8 +83,8 @@ const cli::Program kProgram = {
     "  scene-cpu WxH  each scene's processor time a frame, every thread, as JSON\n"
     "  measure -- COMMAND...  runs COMMAND; prints its wall seconds, the processor\n"
     "               seconds of all its processes, their peak memory together (every\n"
-    "               page once; and the sum of their resident sets), MiB, and its\n"
-    "               exit status\n"};
+    "               page once; and the sum of their resident sets), MiB, its exit\n"
+    "               status, and the processor seconds of its own process alone\n"};
 // clang-format on
 
 int fail(const std::string& reason) { return cli::fail(kProgram, reason); }
@@ -302,8 +303,8 @@ int measure(const std::vector<std::string>& command) {
     if (command.empty()) return cli::usageError(kProgram, "measure needs a command");
     TreeCost cost;
     if (!measureTree(command, cost)) return fail("cannot run " + command[0]);
-    std::printf("%.2f %.2f %.1f %.1f %d\n", cost.seconds, cost.cpuSeconds, cost.peakMiB, cost.peakRssSumMiB,
-                cost.status);
+    std::printf("%.2f %.2f %.1f %.1f %d %.2f\n", cost.seconds, cost.cpuSeconds, cost.peakMiB, cost.peakRssSumMiB,
+                cost.status, cost.ownCpuSeconds);
     return 0;
 }
 

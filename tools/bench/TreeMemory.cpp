@@ -21,6 +21,8 @@ namespace {
 // time, so that measuring a command with many processes does not slow it.
 constexpr auto kSampleEvery = std::chrono::milliseconds(25);
 constexpr int kIdleShare = 19;
+// How often the command's end is looked for between samples.
+constexpr auto kWatchEvery = std::chrono::milliseconds(5);
 // Looking for the tree's processes reads every process's stat: not at every sample.
 constexpr int kSamplesPerSearch = 10;
 
@@ -108,6 +110,25 @@ void sampleTree(const std::vector<pid_t>& tree, TreeCost& cost) {
     cost.peakRssSumMiB = std::max(cost.peakRssSumMiB, rss / 1024.0);
 }
 
+// The processor seconds of `pid` itself, all its threads, without its
+// children: from /proc/PID/stat, which a process that has exited and not
+// yet been waited for still holds whole.
+double ownCpuSeconds(pid_t pid) {
+    char path[64], line[1024];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
+    std::FILE* stat = std::fopen(path, "r");
+    if (stat == nullptr) return 0;
+    const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+    std::fclose(stat);
+    const char* after = read ? std::strrchr(line, ')') : nullptr;
+    unsigned long user = 0, system = 0;
+    // After the name: state, then ten fields, then utime and stime.
+    if (after == nullptr ||
+        std::sscanf(after + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+        return 0;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 }  // namespace
 
 bool measureTree(const std::vector<std::string>& command, TreeCost& cost) {
@@ -121,17 +142,30 @@ bool measureTree(const std::vector<std::string>& command, TreeCost& cost) {
     int status = 0;
     struct rusage usage {};
     std::vector<pid_t> tree;
-    for (int sample = 0;; ++sample) {
-        const pid_t ended = wait4(pid, &status, WNOHANG, &usage);
-        if (ended == pid) break;
-        if (ended < 0) return false;
-        const auto began = std::chrono::steady_clock::now();
-        if (sample < kSamplesPerSearch || sample % kSamplesPerSearch == 0) tree = treeOf(pid);
-        sampleTree(tree, cost);
-        std::this_thread::sleep_for(std::max<std::chrono::steady_clock::duration>(
-            kSampleEvery, (std::chrono::steady_clock::now() - began) * kIdleShare));
+    // Between samples its end is looked for often, so that the wall time
+    // does not take in the pause after a long sample.
+    auto nextSample = start;
+    for (int sample = 0;;) {
+        // Once it has exited, its own times are read before it is waited for.
+        siginfo_t info {};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return false;
+        if (info.si_pid == pid) {
+            cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            cost.ownCpuSeconds = ownCpuSeconds(pid);
+            if (wait4(pid, &status, 0, &usage) != pid) return false;
+            break;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= nextSample) {
+            if (sample < kSamplesPerSearch || sample % kSamplesPerSearch == 0) tree = treeOf(pid);
+            sampleTree(tree, cost);
+            ++sample;
+            nextSample = now + std::max<std::chrono::steady_clock::duration>(
+                                   kSampleEvery, (std::chrono::steady_clock::now() - now) * kIdleShare);
+        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            kWatchEvery, nextSample - std::chrono::steady_clock::now()));
     }
-    cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
     cost.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     cost.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

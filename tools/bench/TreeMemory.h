@@ -9,6 +9,7 @@
 struct TreeCost {
     double seconds = 0;     // wall time
     double cpuSeconds = 0;  // user and system, every process of the tree
+    double ownCpuSeconds = 0;  // of them, the command's own process (all its threads)
     // The peak of the memory resident for the tree: every page counted once,
     // however many of its processes map it (a page another process of the
     // machine shares counts in full, as a process's resident set counts it).

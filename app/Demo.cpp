@@ -1,23 +1,16 @@
 #include "app/Demo.h"
 
+#include <cstdint>
 #include "app/Flash.h"
 #include "app/MusicPlayer.h"
 #include "app/Schedule.h"
+#include "app/ShowScenes.h"
 #include "assets/AssetLoad.h"
-#include "assets/DataFiles.h"
 #include "assets/Multitexture.h"
+#include "assets/ShowFilePaths.h"
 #include "display/DemoWindow.h"
 #include "platform/GL.h"
 #include "platform/OutputFile.h"
-#include "scenes/CandyScene.h"
-#include "scenes/GreetingsScene.h"
-#include "scenes/LogoScene.h"
-#include "scenes/NightScene.h"
-#include "scenes/OrbitScene.h"
-#include "scenes/TitleScene.h"
-#include "scenes/TunnelScene.h"
-
-#include <cstdint>
 
 std::FILE* logFile = nullptr;
 
@@ -30,18 +23,8 @@ constexpr const char* kTitle = "Vrok Demosystem";
 bool reportAssetFailure() {
     const char* member = firstAssetFailure();
     if (member == nullptr) return false;
-    const std::string text = std::string("missing or damaged: ") + member;
-    MessageBoxA(nullptr, text.c_str(), "error", MB_ICONERROR);
+    MessageBoxA(nullptr, assetProblem(member).c_str(), "error", MB_ICONERROR);
     return true;
-}
-
-// Creates one scene and runs its init at once. False when the init met a
-// missing or damaged member; the scenes after it are then not built.
-template <typename SceneType>
-bool buildScene(Scene*& slot) {
-    slot = new SceneType;
-    slot->init();
-    return !reportAssetFailure();
 }
 
 }  // namespace
@@ -60,7 +43,7 @@ bool Demo::start() { return startLoading() && buildScenes(); }
 bool Demo::startLoading() {
     music = new MusicPlayer(showFile(kTuneName).c_str(), 1);
     if (!music->ok) {
-        MessageBoxA(nullptr, "Problem Initializing Music", "error", MB_ICONERROR);
+        MessageBoxA(nullptr, kMusicProblem, "error", MB_ICONERROR);
         return false;
     }
     if (!initMultitexture()) return false;
@@ -71,12 +54,12 @@ bool Demo::startLoading() {
 }
 
 bool Demo::buildScenes() {
-    // The order of the inits matters: each may leave GL state the next sees.
-    if (!buildScene<TitleScene>(titleScene) || !buildScene<OrbitScene>(orbitScene) ||
-        !buildScene<TunnelScene>(tunnelScene) || !buildScene<NightScene>(nightScene) ||
-        !buildScene<CandyScene>(candyScene) || !buildScene<GreetingsScene>(greetingsScene) ||
-        !buildScene<LogoScene>(logoScene))
-        return false;
+    // A scene whose init met a missing or damaged member is the last built.
+    for (int i = 0; i < kSceneCount; ++i) {
+        const ShowScene& scene = showScenes()[i];
+        scene.build(*scene.slot);
+        if (reportAssetFailure()) return false;
+    }
 
     music->play();  // a tune that does not start: the show runs on silently, on the wall clock
     glClearColor(0, 0, 0, 0);
@@ -104,20 +87,26 @@ std::string timingLine(unsigned int firstReading, unsigned int secondReading) {
     return line;
 }
 
-int WinMain(HINSTANCE, HINSTANCE, char*, int) {
-    // Created or emptied. Where it cannot be created the show still runs
-    // and writes no line.
-    logFile = openOutputFile("log.txt");
-    Demo demo;
-    if (demo.window->quit == 0 && demo.start()) {
-        demo.run();
+std::string assetProblem(const std::string& member) { return kAssetProblem + member; }
+
+void openLog() { logFile = openOutputFile("log.txt"); }
+
+void closeLog(bool showRan) {
+    if (showRan) {
         const std::uint32_t first = musicTime();
         const std::uint32_t second = musicTime();
-        if (logFile != nullptr) {
-            std::fputs(timingLine(first, second).c_str(), logFile);
-            std::fclose(logFile);
-            logFile = nullptr;
-        }
+        if (logFile != nullptr) std::fputs(timingLine(first, second).c_str(), logFile);
     }
+    if (logFile == nullptr) return;
+    std::fclose(logFile);
+    logFile = nullptr;
+}
+
+int WinMain(HINSTANCE, HINSTANCE, char*, int) {
+    openLog();
+    Demo demo;
+    const bool ran = demo.window->quit == 0 && demo.start();
+    if (ran) demo.run();
+    closeLog(ran);
     return 0;
 }

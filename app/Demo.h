@@ -1,6 +1,7 @@
 // The program's spine: start-up, main loop and shut-down.
 #pragma once
 
+#include "app/StartupMessages.h"
 #include "platform/Win32.h"
 
 #include <cstdio>
@@ -11,6 +12,10 @@ class MusicPlayer;
 
 // The timing log; null when "log.txt" could not be created.
 extern std::FILE* logFile;
+
+// kAssetProblem and the member's name: the box for a member that is missing
+// or damaged.
+std::string assetProblem(const std::string& member);
 
 class Demo {
 public:
@@ -42,6 +47,12 @@ public:
 // The timing line written at the end of a show that ran: the second clock
 // reading, then the first in seconds with six decimals; no line end.
 std::string timingLine(unsigned int firstReading, unsigned int secondReading);
+
+// The show's log: created or emptied at start (where it cannot be, the
+// show still runs and writes no line); at the end, after a show that ran,
+// the timing line from two readings of the music clock, then closed.
+void openLog();
+void closeLog(bool showRan);
 
 // The program: log, window, start-up, main loop, log line, shut-down.
 // Its arguments are not used; the result is 0 on every path.

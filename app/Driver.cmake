@@ -1,7 +1,5 @@
-# Included from the top level once the scenes and the back ends are known.
-# Start-up, main loop, shut-down.
-add_library(vrok_driver STATIC ${CMAKE_SOURCE_DIR}/app/Demo.cpp)
-target_link_libraries(vrok_driver PUBLIC vrok_timeline vrok_scenes)
+# The show's program on Linux and Windows (the browser's: cmake/Web.cmake),
+# included from the top level once the back ends are known.
 
 if(WIN32)
   # The show on Windows: WinMain is the entry, the dialog a resource.

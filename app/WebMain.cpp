@@ -11,8 +11,8 @@
 #include "app/MusicPlayer.h"
 #include "app/Schedule.h"
 #include "display/DemoWindow.h"
+#include "display/SettingsControls.h"
 #include "platform/GL.h"
-#include "platform/OutputFile.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebHost.h"
 
@@ -20,8 +20,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kFullscreenBox = 1009;
 
 // A browser paints after the frame callbacks it runs: the loading picture,
 // drawn before the first callback, is painted after it, so the scenes are
@@ -43,7 +41,7 @@ void answerWithPanel(HWND dialog, DLGPROC proc) {
     const webhost::Request& asked = run.request;
     proc(dialog, WM_COMMAND, static_cast<WPARAM>(asked.depthControl), 0);
     proc(dialog, WM_COMMAND, static_cast<WPARAM>(asked.resolutionControl), 0);
-    if (!asked.fullscreen) proc(dialog, WM_COMMAND, kFullscreenBox, 0);  // checked by default
+    if (!asked.fullscreen) proc(dialog, WM_COMMAND, IDC_FULLSCREEN, 0);  // checked by default
     proc(dialog, WM_COMMAND, IDOK, 0);
 }
 
@@ -51,7 +49,7 @@ void answerWithPanel(HWND dialog, DLGPROC proc) {
 void answerForStill(HWND dialog, DLGPROC proc) {
     currentWindow->width = run.request.width;
     currentWindow->height = run.request.height;
-    proc(dialog, WM_COMMAND, kFullscreenBox, 0);
+    proc(dialog, WM_COMMAND, IDC_FULLSCREEN, 0);
     proc(dialog, WM_COMMAND, IDOK, 0);
 }
 
@@ -69,15 +67,7 @@ std::string readLog() {
 // The show's shut-down: the log line after a show that ran, then the window.
 void endShow(bool ran) {
     webhost::stopFrames();
-    if (ran) {
-        const std::uint32_t first = musicTime();
-        const std::uint32_t second = musicTime();
-        if (logFile != nullptr) std::fputs(timingLine(first, second).c_str(), logFile);
-    }
-    if (logFile != nullptr) {
-        std::fclose(logFile);
-        logFile = nullptr;
-    }
+    closeLog(ran);
     delete run.demo;
     run.demo = nullptr;
     webhost::showEnded(readLog().c_str());
@@ -86,9 +76,8 @@ void endShow(bool ran) {
 // A screenshot the pass just wrote goes to the page as a download.
 void offerNewScreenshots() {
     while (run.screenshots < screenshotCount) {
-        char name[512];
-        std::snprintf(name, sizeof name, "%s%02d.raw", currentWindow->title, run.screenshots);
-        webhost::offerScreenshot(name, currentWindow->width, currentWindow->height);
+        const std::string name = screenshotName(currentWindow->title, run.screenshots);
+        webhost::offerScreenshot(name.c_str(), currentWindow->width, currentWindow->height);
         ++run.screenshots;
     }
 }
@@ -139,8 +128,7 @@ int main() {
         webhost::stillReady();
         return 0;
     }
-    // Created or emptied; where it cannot be, the show still runs.
-    logFile = openOutputFile("log.txt");
+    openLog();
     webhost::answerDialogWith(answerWithPanel);
     run.demo = new Demo;
     if (run.demo->window->quit != 0 || !run.demo->startLoading()) {

@@ -4,7 +4,7 @@
 // option does not start a fullscreen show.
 #include "app/Demo.h"
 #include "platform/Allocator.h"
-#include "tools/cli/CommandLine.h"
+#include "app/cli/CommandLine.h"
 
 #include <string_view>
 

@@ -1,8 +1,8 @@
 #include "assets/AssetLoad.h"
 
 #include "assets/Archive.h"
-#include "assets/DataFiles.h"
 #include "assets/MeshText.h"
+#include "assets/ShowFilePaths.h"
 #include "assets/ShowMembers.h"
 
 #include <cstddef>

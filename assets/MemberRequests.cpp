@@ -53,3 +53,17 @@ void MemberRequests::giveUpRest(const std::string& damaged) {
     }
     waiting_ = 0;
 }
+
+ArchiveBlock takeOneMember(const char* name, const std::function<void(MemberRequests&)>& walk,
+                           std::string* storedName) {
+    if (name == nullptr) return {};
+    const std::vector<std::string> names{name};
+    ArchiveBlock result;
+    const ArchiveMemberTaker take = [&](std::size_t, ArchiveBlock block, const std::string& stored) {
+        result = std::move(block);
+        if (storedName != nullptr && result.data != nullptr) *storedName = stored;
+    };
+    MemberRequests requests(names, take);
+    walk(requests);
+    return result;
+}

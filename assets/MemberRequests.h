@@ -7,6 +7,7 @@
 #include "assets/Archive.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,3 +33,15 @@ private:
     std::vector<bool> given_;
     std::size_t waiting_;
 };
+
+// A walk for the one member `name`: the block `walk` gives it (empty when
+// none, or when `name` is null), its stored name into `storedName` when
+// given and there is a block.
+[[nodiscard]] ArchiveBlock takeOneMember(const char* name, const std::function<void(MemberRequests&)>& walk,
+                                         std::string* storedName);
+
+// One opening of the archive file at `archivePath` (null: none) and one walk
+// of it for `requests`, by the reader the build links: ArchiveUnarr.cpp on
+// Linux, ArchiveOwnReader.cpp on Windows and in browsers. Archive.h's file
+// entry points (ArchiveEntryPoints.cpp) are made of it.
+void walkArchiveFile(const char* archivePath, MemberRequests& requests);

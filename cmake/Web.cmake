@@ -32,15 +32,6 @@ foreach(layer display assets app scenes)
   add_subdirectory(${layer})
 endforeach()
 
-# The browser back end. It answers the calls of the layers above it, so it
-# is linked whole, as the other back ends are.
-add_library(vrok_platform_web STATIC
-  platform/web/WebWin32.cpp platform/web/WebInput.cpp platform/web/WebHost.cpp platform/web/WebGLContext.cpp)
-target_link_libraries(vrok_platform_web PUBLIC vrok_platform "$<LINK_LIBRARY:WHOLE_ARCHIVE,vrok_gl_es>")
-
-add_library(vrok_driver STATIC app/Demo.cpp)
-target_link_libraries(vrok_driver PUBLIC vrok_timeline vrok_scenes)
-
 # vrok.js and vrok.wasm: a factory the page calls once for each run
 # (createVrok), with the files already in its memory file system.
 add_executable(vrok app/WebMain.cpp)

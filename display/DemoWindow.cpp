@@ -1,4 +1,5 @@
 #include "display/DemoWindow.h"
+#include "display/StartState.h"
 
 #include "platform/GL.h"
 
@@ -146,28 +147,13 @@ void DemoWindow::setDefaultState() {
     glViewport(0, 0, width, height);
     glScissor(0, 0, width, height);
 
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // NOTE: the far argument is negative on purpose: depth then rises from
     // -1 at 0.5 towards 79.5 / 80.5 and nothing in front of the eye is
     // clipped by distance.
     gluPerspective(90.0, width / static_cast<double>(height), 0.5, -80.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    setStartState();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 

@@ -2,9 +2,11 @@
 // display settings, input samples and frame clock.
 #pragma once
 
+#include "display/SettingsControls.h"
 #include "platform/Win32.h"
 
 #include <cstdint>
+#include <string>
 
 class DemoWindow {
 public:
@@ -58,11 +60,13 @@ extern DEVMODEA displayMode;
 extern std::uint32_t lastClock;
 // Screenshots written so far; numbers the files.
 extern std::int32_t screenshotCount;
+// The file of screenshot `number`: "%s%02d.raw" with the window's title.
+std::string screenshotName(const char* title, int number);
 
 LRESULT windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR dialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The settings dialog resource.
-constexpr int kSettingsDialogId = 101;
+constexpr int kSettingsDialogId = IDD_SETTINGS;
 // dmSize of a display-mode record without its trailing panning fields.
 constexpr WORD kDisplayModeSize = 148;

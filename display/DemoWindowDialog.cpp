@@ -1,16 +1,10 @@
 // DemoWindow, part three: the settings dialog (resource 101) and its procedure.
 #include "display/DemoWindow.h"
+#include "display/SettingsControls.h"
 
 #include <cstring>
 
 namespace {
-
-constexpr int kDepth16 = 1004;
-constexpr int kDepth32 = 1005;
-constexpr int kMode640 = 1006;
-constexpr int kMode800 = 1007;
-constexpr int kMode1024 = 1008;
-constexpr int kFullscreenBox = 1009;
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
@@ -19,13 +13,13 @@ const DialogControl kSettingsControls[] = {
     {IDOK, "&Treat", "BUTTON", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 101, 68, 14},
     {IDCANCEL, "T&rick", "BUTTON", kChild | BS_PUSHBUTTON | WS_TABSTOP, 75, 101, 40, 14},
     {-1, "Colors", "BUTTON", kChild | BS_GROUPBOX | WS_GROUP, 7, 7, 108, 34},
-    {kDepth16, "&16 bpp", "BUTTON", kChild | BS_AUTORADIOBUTTON, 14, 18, 38, 10},
-    {kDepth32, "3&2 bpp", "BUTTON", kChild | BS_AUTORADIOBUTTON, 14, 28, 38, 10},
+    {IDC_DEPTH16, "&16 bpp", "BUTTON", kChild | BS_AUTORADIOBUTTON, 14, 18, 38, 10},
+    {IDC_DEPTH32, "3&2 bpp", "BUTTON", kChild | BS_AUTORADIOBUTTON, 14, 28, 38, 10},
     {-1, "&Resolution", "BUTTON", kChild | BS_GROUPBOX | WS_GROUP, 7, 44, 108, 44},
-    {kMode640, "640x480", "BUTTON", kChild | BS_AUTORADIOBUTTON, 13, 55, 43, 10},
-    {kMode800, "800x600", "BUTTON", kChild | BS_AUTORADIOBUTTON, 13, 64, 43, 10},
-    {kMode1024, "1024x768", "BUTTON", kChild | BS_AUTORADIOBUTTON, 13, 73, 47, 10},
-    {kFullscreenBox, "&Fullscreen (alt+enter toggles)", "BUTTON", kChild | BS_AUTOCHECKBOX | WS_TABSTOP, 7, 90, 106,
+    {IDC_MODE640, "640x480", "BUTTON", kChild | BS_AUTORADIOBUTTON, 13, 55, 43, 10},
+    {IDC_MODE800, "800x600", "BUTTON", kChild | BS_AUTORADIOBUTTON, 13, 64, 43, 10},
+    {IDC_MODE1024, "1024x768", "BUTTON", kChild | BS_AUTORADIOBUTTON, 13, 73, 47, 10},
+    {IDC_FULLSCREEN, "&Fullscreen (alt+enter toggles)", "BUTTON", kChild | BS_AUTOCHECKBOX | WS_TABSTOP, 7, 90, 106,
      10},
 };
 
@@ -58,9 +52,9 @@ INT_PTR DemoWindow::handleDialog(HWND dialog, UINT message, WPARAM wParam, LPARA
         width = 640;
         height = 480;
         bitsPerPixel = 32;
-        SendDlgItemMessageA(dialog, kDepth32, BM_SETCHECK, BST_CHECKED, 0);
-        SendDlgItemMessageA(dialog, kMode640, BM_SETCHECK, BST_CHECKED, 0);
-        SendDlgItemMessageA(dialog, kFullscreenBox, BM_SETCHECK, BST_CHECKED, 0);
+        SendDlgItemMessageA(dialog, IDC_DEPTH32, BM_SETCHECK, BST_CHECKED, 0);
+        SendDlgItemMessageA(dialog, IDC_MODE640, BM_SETCHECK, BST_CHECKED, 0);
+        SendDlgItemMessageA(dialog, IDC_FULLSCREEN, BM_SETCHECK, BST_CHECKED, 0);
 
         DEVMODEA mode;
         std::memset(&mode, 0, sizeof mode);
@@ -83,25 +77,25 @@ INT_PTR DemoWindow::handleDialog(HWND dialog, UINT message, WPARAM wParam, LPARA
         quit = 1;
         EndDialog(dialog, 0);
         return 1;
-    case kDepth16:
+    case IDC_DEPTH16:
         bitsPerPixel = 16;
         return 1;
-    case kDepth32:
+    case IDC_DEPTH32:
         bitsPerPixel = 32;
         return 1;
-    case kMode640:
+    case IDC_MODE640:
         width = 640;
         height = 480;
         return 1;
-    case kMode800:
+    case IDC_MODE800:
         width = 800;
         height = 600;
         return 1;
-    case kMode1024:
+    case IDC_MODE1024:
         width = 1024;
         height = 768;
         return 1;
-    case kFullscreenBox:
+    case IDC_FULLSCREEN:
         fullscreen = fullscreen == 0 ? 1 : 0;
         return 1;
     default:

@@ -48,6 +48,12 @@ LRESULT DemoWindow::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
+std::string screenshotName(const char* title, int number) {
+    char name[512];
+    std::snprintf(name, sizeof name, "%s%02d.raw", title != nullptr ? title : "", number);
+    return name;
+}
+
 // The back buffer as it is about to be presented: headerless RGB, bottom
 // row first, rows of exactly width * 3 bytes. The buffer is obtained before
 // the file is opened, so a failed allocation leaves an earlier file of the
@@ -55,12 +61,11 @@ LRESULT DemoWindow::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 // counter keeps its value.
 void DemoWindow::screenshot() {
     if (width <= 0 || height <= 0) return;
-    char name[512];
-    std::snprintf(name, sizeof name, "%s%02d.raw", title != nullptr ? title : "", screenshotCount);
+    const std::string name = screenshotName(title, screenshotCount);
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
     void* pixels = std::malloc(size);
     if (pixels == nullptr) return;
-    std::FILE* file = openOutputFile(name);
+    std::FILE* file = openOutputFile(name.c_str());
     if (file == nullptr) {
         std::free(pixels);
         return;

@@ -1,13 +1,19 @@
 // Our own stand-in for the sound library the show plays its tune through:
 // the calls MusicPlayer makes, with the library's names. Exactly one back end
 // is linked into a program, chosen in CMake:
-//   platform/sound/OpenmptSound.cpp  XM modules with libopenmpt, MPEG streams
-//                                    with libmpg123, out through SDL2 audio
+//   platform/sound/OpenmptSound.cpp  XM modules with libopenmpt; out through
+//                                    one output of AudioOut.h: SDL2 audio
+//                                    (AudioOut.cpp, with MPEG streams through
+//                                    libmpg123) on Linux, waveOut
+//                                    (AudioOutWaveOut.cpp) on Windows, Web
+//                                    Audio (AudioOutWebAudio.cpp) in a browser
 //   platform/sound/ClockSound.cpp    silent; the song time is whatever the
 //                                    frame renderer sets (setSoundClock)
 //   tests: a recording double that returns what the test sets.
 // All calls come from the program's one thread; the real back end mixes on
-// SDL's audio thread and guards what it shares with it.
+// the output's own thread (SDL's audio thread, waveOut's feeding thread) and
+// guards what it shares with it; in a browser everything runs on the one
+// thread.
 #pragma once
 
 #include <cstdint>

@@ -5,9 +5,10 @@
 //
 // The contract for a back end: every function declared under "Back end"
 // below must be implemented by exactly one file set, chosen in CMake
-// (platform/sdl for the real show, platform/headless for tests and tools).
-// On Windows this header maps onto <windows.h> instead, and the system
-// provides those calls; platform/win32 adds only clockMs.
+// (platform/sdl for the show on Linux, platform/web for the show in a
+// browser, platform/headless for tests and tools). On Windows this header
+// maps onto <windows.h> instead, and the system provides those calls;
+// platform/win32 adds only clockMs and the files' system calls.
 // All calls come from the program's one thread.
 #pragma once
 

@@ -1,5 +1,6 @@
-// The GL side of the headless back end: EGL surfaceless contexts and one
-// framebuffer object per window and context.
+// The GL side of the headless back end (HeadlessEgl.cpp): EGL surfaceless
+// contexts of the API that HeadlessApi.h names, and one framebuffer object
+// per window and context.
 #pragma once
 
 #include "platform/Win32.h"

@@ -7,7 +7,7 @@
 // antialiasing (the show draws aliased edges on a desktop too), and a
 // preserved drawing buffer: a screenshot or a test may read the picture
 // after the browser has shown it.
-#include "platform/web/FixedFunctionGL.h"
+#include "platform/gles/FixedFunctionGL.h"
 #include "platform/web/WebBackend.h"
 
 #include <emscripten.h>

@@ -7,6 +7,7 @@
 // Everything runs on the browser's main thread, the program's one thread.
 #pragma once
 
+#include "display/SettingsControls.h"
 #include "platform/Win32.h"
 
 #include <cstdint>
@@ -19,11 +20,11 @@ struct Request {
     std::uint32_t timeMs = 0;    // still: the music time to draw
     int width = 640;             // still: the canvas size; show: ignored (the panel's choice)
     int height = 480;
-    // The panel's choices, as the settings dialog's control ids: 1004 or
-    // 1005 for the depth, 1006 to 1008 for the resolution, whether the
-    // fullscreen box is checked. ("Trick" never starts an instance.)
-    int depthControl = 1005;
-    int resolutionControl = 1006;
+    // The panel's choices, as the settings dialog's control ids: one of the
+    // depths and one of the resolutions, whether the fullscreen box is
+    // checked. ("Trick" never starts an instance.)
+    int depthControl = IDC_DEPTH32;
+    int resolutionControl = IDC_MODE640;
     bool fullscreen = true;
 };
 

@@ -1,7 +1,7 @@
 // Every damaged or foreign input gives no block and size 0, from memory and
 // from a file alike, and prints nothing.
 #include "assets/Archive.h"
-#include "assets/StoredArchive.h"
+#include "assets/StoredMemberReader.h"
 
 #include "AssetTestSupport.h"
 

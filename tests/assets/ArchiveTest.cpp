@@ -1,5 +1,5 @@
 #include "assets/Archive.h"
-#include "assets/StoredArchive.h"
+#include "assets/StoredMemberReader.h"
 
 #include "AssetTestSupport.h"
 #include "tests/support/ParamName.h"

@@ -4,10 +4,10 @@
 // not a regular file is refused at once; and the listing, the loaders and
 // `check` agree on an archive that holds no member.
 #include "assets/Archive.h"
-#include "assets/StoredArchive.h"
+#include "assets/StoredMemberReader.h"
 #include "platform/DataFile.h"
 #include "tests/support/SpecialFiles.h"
-#include "tools/assets/Inspector.h"
+#include "tools/inspector/Inspector.h"
 
 #include "AssetTestSupport.h"
 #include "InspectorRun.h"

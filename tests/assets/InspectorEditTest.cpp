@@ -2,7 +2,7 @@
 // every other byte for byte and in its place (a PNG for a raw image turned
 // into its texels), extract --all writes every member, shot2png turns a
 // screenshot the right way up.
-#include "tools/assets/Inspector.h"
+#include "tools/inspector/Inspector.h"
 
 #include "AssetTestSupport.h"
 #include "InspectorRun.h"

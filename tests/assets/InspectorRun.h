@@ -2,7 +2,7 @@
 // run it: the exit status and what it wrote on each stream.
 #pragma once
 
-#include "tools/assets/Inspector.h"
+#include "tools/inspector/Inspector.h"
 
 #include <algorithm>
 #include <sstream>

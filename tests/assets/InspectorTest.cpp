@@ -1,4 +1,4 @@
-#include "tools/assets/Inspector.h"
+#include "tools/inspector/Inspector.h"
 
 #include "assets/ShowMembers.h"
 

@@ -4,7 +4,7 @@
 // it went in, through the unpacking library and through our own reader.
 #include "assets/Archive.h"
 #include "assets/RarNames.h"
-#include "assets/StoredArchive.h"
+#include "assets/StoredMemberReader.h"
 
 #include "AssetTestSupport.h"
 

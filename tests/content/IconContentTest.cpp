@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The icon over a plain backdrop, as 8-bit RGB: how a desktop shows it.
-Image overBackdrop(const content::Image& icon, const content::Rgb& backdrop) {
-    Image out;
+picture::Image overBackdrop(const content::Image& icon, const content::Rgb& backdrop) {
+    picture::Image out;
     out.width = icon.width();
     out.height = icon.height();
     out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
@@ -39,8 +39,8 @@ Image overBackdrop(const content::Image& icon, const content::Rgb& backdrop) {
 }
 
 // Each `factor` x `factor` block's mean.
-Image shrunk(const Image& big, int factor) {
-    Image out;
+picture::Image shrunk(const picture::Image& big, int factor) {
+    picture::Image out;
     out.width = big.width / factor;
     out.height = big.height / factor;
     out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
@@ -56,7 +56,7 @@ Image shrunk(const Image& big, int factor) {
 }
 
 // The share of pixels with a channel more than `tolerance` apart.
-double shareOver(const Image& a, const Image& b, int tolerance) {
+double shareOver(const picture::Image& a, const picture::Image& b, int tolerance) {
     if (a.width != b.width || a.height != b.height) return 1.0;
     int over = 0;
     for (int y = 0; y < a.height; ++y)
@@ -84,8 +84,8 @@ TEST(IconContent, EverySizeIsTheSameDrawingWithAClearSurround) {
         // SVG's test below draws it.)
         if (256 % edge != 0) continue;
         for (const content::Rgb& backdrop : kBackdrops) {
-            const Image small = overBackdrop(icon, backdrop);
-            const Image reference = shrunk(overBackdrop(content::makeIcon(256), backdrop), 256 / edge);
+            const picture::Image small = overBackdrop(icon, backdrop);
+            const picture::Image reference = shrunk(overBackdrop(content::makeIcon(256), backdrop), 256 / edge);
             EXPECT_LE(shareOver(small, reference, 16), 0.01);
         }
     }
@@ -110,8 +110,8 @@ TEST(IconContent, TheScalableIconShowsWhatThePixelsShow) {
                                         " -b '" + backdrop + "' -o '" + png.string() + "' '" +
                                         (folder / "vrok.svg").string() + "'";
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
-            Image drawn;
-            ASSERT_TRUE(readPng(png.string(), drawn));
+            picture::Image drawn;
+            ASSERT_TRUE(picture::readPng(png.string(), drawn));
             const content::Rgb under = backdrop[1] == 'f' ? kBackdrops[0] : kBackdrops[1];
             EXPECT_LE(shareOver(drawn, overBackdrop(content::makeIcon(edge), under), 24), 0.03);
         }
@@ -122,8 +122,8 @@ TEST(IconContent, TheScalableIconShowsWhatThePixelsShow) {
 TEST(IconContent, TheBuildHoldsEverySizeWhereTheIconThemeLooks) {
     for (const int edge : {48, 64, 128, 256}) {
         const std::string size = std::to_string(edge) + "x" + std::to_string(edge);
-        Image icon;
-        ASSERT_TRUE(readPng((fs::path(VROK_ICON_DIR) / size / "apps" / "vrok.png").string(), icon)) << size;
+        picture::Image icon;
+        ASSERT_TRUE(picture::readPng((fs::path(VROK_ICON_DIR) / size / "apps" / "vrok.png").string(), icon)) << size;
         EXPECT_EQ(icon.width, edge);
         EXPECT_EQ(icon.height, edge);
     }

@@ -188,11 +188,11 @@ TEST_F(Export, EachFrameIsTheStillOfItsMusicTime) {
     EXPECT_EQ(video.pixelFormat, "yuv420p");
     EXPECT_EQ(video.fps, 10);
     ASSERT_EQ(video.pictures.size(), 10u);
-    std::vector<Image> stills(10);
+    std::vector<picture::Image> stills(10);
     for (int k = 0; k < 10; ++k) {
         char name[32];
         std::snprintf(name, sizeof name, "%06d.png", 18000 + 100 * k);
-        ASSERT_TRUE(readPng((dir / "stills" / name).string(), stills[static_cast<std::size_t>(k)])) << name;
+        ASSERT_TRUE(picture::readPng((dir / "stills" / name).string(), stills[static_cast<std::size_t>(k)])) << name;
     }
     // PSNR over all channels: the codec's loss spreads over the picture, so
     // an average measure suits it. Each frame must match its own still
@@ -324,8 +324,8 @@ TEST_F(Export, SupersampledFramesAreTheSupersampledStills) {
     ASSERT_EQ(run("--time 62950 --time 63000 --out " + quoted(dir / "stills") + size).status, 0);
     EXPECT_EQ(slurp(dir / "frames" / "000000.png"), slurp(dir / "stills" / "062950.png"));
     EXPECT_EQ(slurp(dir / "frames" / "000001.png"), slurp(dir / "stills" / "063000.png"));
-    Image frame;
-    ASSERT_TRUE(readPng((dir / "frames" / "000001.png").string(), frame));
+    picture::Image frame;
+    ASSERT_TRUE(picture::readPng((dir / "frames" / "000001.png").string(), frame));
     EXPECT_EQ(frame.width, 40);
     EXPECT_EQ(frame.height, 30);
 }

@@ -173,17 +173,17 @@ TEST_F(Jobs, AWorkerThatDiesEndsTheExportInOneLine) {
 class Pieces : public Jobs {
 protected:
     // The still of each frame n (frame n of 40000.. at 30 a second).
-    std::vector<Image> stillsOf(const std::vector<int>& frames) {
+    std::vector<picture::Image> stillsOf(const std::vector<int>& frames) {
         std::string times;
         for (const int n : frames) times += " --time " + std::to_string(40000 + n * 1000 / 30);
         const Outcome outcome = run(times + " --out " + quoted(dir / "stills") + kSize);
         EXPECT_EQ(outcome.status, 0) << said(outcome);
-        std::vector<Image> images;
+        std::vector<picture::Image> images;
         for (const int n : frames) {
             char name[32];
             std::snprintf(name, sizeof name, "%06d.png", 40000 + n * 1000 / 30);
-            Image image;
-            EXPECT_TRUE(readPng((dir / "stills" / name).string(), image)) << name;
+            picture::Image image;
+            EXPECT_TRUE(picture::readPng((dir / "stills" / name).string(), image)) << name;
             images.push_back(image);
         }
         return images;
@@ -222,7 +222,7 @@ TEST_F(Pieces, JoinedTheyAreTheExportOfTheirWholeStretch) {
     // as close as the export's own frames are, each within a decibel (the
     // encoder closes each piece on its own) and within a quarter on average.
     const std::vector<int> frames = {0, 1, 75, 149, 150, 151, 260, 299, 300, 301, 359};
-    const std::vector<Image> images = stillsOf(frames);
+    const std::vector<picture::Image> images = stillsOf(frames);
     ASSERT_EQ(images.size(), frames.size());
     double joinedSum = 0, wholeSum = 0;
     for (std::size_t i = 0; i < frames.size(); ++i) {

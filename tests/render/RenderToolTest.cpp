@@ -50,8 +50,8 @@ TEST_F(RenderTool, SameCommandSamePixels) {
         const std::string a = slurp(dir / "a" / name);
         EXPECT_FALSE(a.empty()) << name;
         EXPECT_EQ(a, slurp(dir / "b" / name)) << name;
-        Image image;
-        ASSERT_TRUE(readPng((dir / "a" / name).string(), image));
+        picture::Image image;
+        ASSERT_TRUE(picture::readPng((dir / "a" / name).string(), image));
         EXPECT_EQ(image.width, 96);
         EXPECT_EQ(image.height, 72);
     }
@@ -60,8 +60,8 @@ TEST_F(RenderTool, SameCommandSamePixels) {
 TEST_F(RenderTool, OneTimeGoesToOneFileAndTheTopRowComesFirst) {
     const fs::path out = dir / "title.png";
     ASSERT_EQ(render(showDir() + " --time 3500 --size 64x48 --out \"" + out.string() + "\"").status, 0);
-    Image image;
-    ASSERT_TRUE(readPng(out.string(), image));
+    picture::Image image;
+    ASSERT_TRUE(picture::readPng(out.string(), image));
     // The title spans the lower three quarters; above it only glow copies add blue.
     EXPECT_EQ(image.pixel(32, 2)[0], 0);
     EXPECT_EQ(image.pixel(32, 40)[0], testarchive::kTitle.r);
@@ -83,9 +83,9 @@ TEST_F(RenderTool, ASupersampledStillIsTheMeanOfTheStillDrawnLarger) {
                       .status,
                   0);
         for (const char* name : {"003500.png", "018000.png", "040300.png", "063500.png"}) {
-            Image big, reduced;
-            ASSERT_TRUE(readPng((dir / "large" / name).string(), big)) << name;
-            ASSERT_TRUE(readPng((dir / "small" / name).string(), reduced)) << name;
+            picture::Image big, reduced;
+            ASSERT_TRUE(picture::readPng((dir / "large" / name).string(), big)) << name;
+            ASSERT_TRUE(picture::readPng((dir / "small" / name).string(), reduced)) << name;
             ASSERT_EQ(reduced.width, width);
             ASSERT_EQ(reduced.height, height);
             int differing = 0;

@@ -27,8 +27,8 @@ bool openDecoder(AVFormatContext* format, AVMediaType type, Decoder& decoder) {
     return avcodec_open2(decoder.context, codec, nullptr) >= 0;
 }
 
-Image toRgb(const AVFrame* frame) {
-    Image image;
+picture::Image toRgb(const AVFrame* frame) {
+    picture::Image image;
     image.width = frame->width;
     image.height = frame->height;
     image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
@@ -101,7 +101,7 @@ bool decodeVideo(const std::string& path, DecodedVideo& out, std::string& error)
     return true;
 }
 
-double psnr(const Image& a, const Image& b) {
+double psnr(const picture::Image& a, const picture::Image& b) {
     if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size()) return 0;
     double squares = 0;
     for (std::size_t i = 0; i < a.rgb.size(); ++i) {

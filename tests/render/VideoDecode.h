@@ -8,7 +8,7 @@
 #include <vector>
 
 struct DecodedVideo {
-    std::vector<Image> pictures;  // in presentation order
+    std::vector<picture::Image> pictures;  // in presentation order
     std::vector<float> left;      // the first channel, at sampleRate
     int sampleRate = 0;
     int channels = 0;
@@ -22,4 +22,4 @@ bool decodeVideo(const std::string& path, DecodedVideo& out, std::string& error)
 
 // Peak signal-to-noise ratio of two RGB images of one size, in dB over all
 // channels; 99 for identical images.
-double psnr(const Image& a, const Image& b);
+double psnr(const picture::Image& a, const picture::Image& b);

@@ -37,11 +37,11 @@ std::string readText(const fs::path& path) {
 struct Comparison {
     int over = 0;   // pixels with a channel beyond the tolerance
     int worst = 0;  // largest channel difference
-    Image difference;
+    picture::Image difference;
 };
 
 // The difference image shows each channel's difference four times over.
-Comparison compare(const Image& actual, const Image& expected) {
+Comparison compare(const picture::Image& actual, const picture::Image& expected) {
     Comparison result;
     result.difference = expected;
     for (int y = 0; y < expected.height; ++y)
@@ -94,17 +94,17 @@ TEST_F(GoldenFrames, MatchTheRenderer) {
 
     for (const std::string& t : split(VROK_GOLDEN_TIMES)) {
         const fs::path name = frameName(t);
-        Image expected, actual;
-        ASSERT_TRUE(readPng((goldenDir / name).string(), expected))
+        picture::Image expected, actual;
+        ASSERT_TRUE(picture::readPng((goldenDir / name).string(), expected))
             << "no golden frame " << name << "; run the golden target";
-        ASSERT_TRUE(readPng((outDir / "actual" / name).string(), actual)) << name;
+        ASSERT_TRUE(picture::readPng((outDir / "actual" / name).string(), actual)) << name;
         ASSERT_EQ(actual.width, expected.width) << name;
         ASSERT_EQ(actual.height, expected.height) << name;
         const Comparison result = compare(actual, expected);
         const int allowed = static_cast<int>(kAllowedShare * expected.width * expected.height);
         if (result.over > allowed) {
             const fs::path diff = outDir / ("diff-" + name.string());
-            EXPECT_TRUE(writePng(diff.string(), result.difference));
+            EXPECT_TRUE(picture::writePng(diff.string(), result.difference));
             ADD_FAILURE() << "frame at " << t << " ms: " << result.over << " pixels differ by more than " << kTolerance
                           << " (worst " << result.worst << ", " << allowed << " allowed); see "
                           << (outDir / "actual" / name) << " and " << diff;

@@ -3,6 +3,7 @@
 #include "app/Flash.h"
 #include "app/MusicPlayer.h"
 #include "app/Schedule.h"
+#include "app/ShowScenes.h"
 #include "assets/AssetLoad.h"
 #include "assets/Multitexture.h"
 #include "platform/headless/Headless.h"
@@ -36,11 +37,10 @@ void recordingActiveTexture(GLenum unit) {
     realActiveTexture(unit);
 }
 
+// The scene of the show's list at `index`, as the type it was built as.
 template <typename SceneType>
-SceneType* built() {
-    SceneType* scene = new SceneType;
-    scene->init();
-    return scene;
+SceneType* as(Scene* const* built, int index) {
+    return static_cast<SceneType*>(built[index]);
 }
 
 class ShowEnvironment : public ::testing::Environment {
@@ -62,13 +62,15 @@ public:
         drawLoadingPicture(*show.window);
         show.loadingPicture = readFrame();
         startRecordingUnitSelections();
-        show.title = built<TitleScene>();
-        show.orbit = built<OrbitScene>();
-        show.tunnel = built<TunnelScene>();
-        show.night = built<NightScene>();
-        show.candy = built<CandyScene>();
-        show.greetings = built<GreetingsScene>();
-        show.logo = built<LogoScene>();
+        Scene* built[kSceneCount] = {};
+        for (int i = 0; i < kSceneCount; ++i) showScenes()[i].build(built[i]);
+        show.title = as<TitleScene>(built, 0);
+        show.orbit = as<OrbitScene>(built, 1);
+        show.tunnel = as<TunnelScene>(built, 2);
+        show.night = as<NightScene>(built, 3);
+        show.candy = as<CandyScene>(built, 4);
+        show.greetings = as<GreetingsScene>(built, 5);
+        show.logo = as<LogoScene>(built, 6);
         for (const UnitSelection& s : stopRecordingUnitSelections())
             if (s.list != 0) show.compiledUnitSelections[s.list].push_back(s.unit);
         ASSERT_EQ(firstAssetFailure(), nullptr) << firstAssetFailure();

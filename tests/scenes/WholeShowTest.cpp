@@ -63,9 +63,9 @@ protected:
         renderStatus = std::system(command.c_str());
     }
 
-    static Image frame(std::uint32_t t) {
-        Image image;
-        EXPECT_TRUE(readPng(framePath(t).string(), image)) << framePath(t);
+    static picture::Image frame(std::uint32_t t) {
+        picture::Image image;
+        EXPECT_TRUE(picture::readPng(framePath(t).string(), image)) << framePath(t);
         return image;
     }
 
@@ -73,7 +73,7 @@ protected:
 };
 
 // Mean of one channel over a block of an 8-bit frame, and of the preview.
-double blockMean(const Image& image, int bx, int by, int c) {
+double blockMean(const picture::Image& image, int bx, int by, int c) {
     double sum = 0;
     for (int y = by * kBlock; y < (by + 1) * kBlock; ++y)
         for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x) sum += image.pixel(x, y)[c];
@@ -90,7 +90,7 @@ double blockMean(const content::Image& image, int bx, int by, int c) {
 }
 
 // Standard deviation of the brightness: a frame drawn empty by mistake is flat.
-double brightnessSpread(const Image& image) {
+double brightnessSpread(const picture::Image& image) {
     double sum = 0, squares = 0;
     const std::size_t n = static_cast<std::size_t>(image.width) * image.height;
     for (std::size_t i = 0; i < n; ++i) {
@@ -105,7 +105,7 @@ double brightnessSpread(const Image& image) {
 TEST_F(WholeShow, EveryFlashPeaksWhite) {
     ASSERT_EQ(renderStatus, 0);
     for (const std::uint32_t t : kFlashPeaks) {
-        const Image image = frame(t);
+        const picture::Image image = frame(t);
         ASSERT_EQ(image.width, kWidth);
         std::size_t white = 0;
         for (std::size_t i = 0; i < image.rgb.size(); i += 3)
@@ -122,7 +122,7 @@ TEST_F(WholeShow, EverySceneShowsItsContentWhereItsSceneDrawsIt) {
     const content::AssetSource assets = cache.source();
     const int blocksX = kWidth / kBlock, blocksY = kHeight / kBlock;
     for (const SceneMoment& m : kSceneMoments) {
-        const Image image = frame(m.t);
+        const picture::Image image = frame(m.t);
         ASSERT_EQ(image.width, kWidth);
         EXPECT_GT(brightnessSpread(image), 12.0) << "a flat frame at " << m.t << " ms";
         const content::Image expected = m.preview(assets, m.t);

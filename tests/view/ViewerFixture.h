@@ -47,18 +47,18 @@ public:
 };
 
 // A still from vrok-render at the same size, from the same content.
-inline Image rendered(std::uint32_t t) {
+inline picture::Image rendered(std::uint32_t t) {
     const fs::path out = fs::path(::testing::TempDir()) / ("viewer-still-" + std::to_string(getpid()) + ".png");
     const std::string command = std::string("\"") + VROK_RENDER + "\" --time " + std::to_string(t) + " --size " +
                                 std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --out \"" + out.string() + "\"";
-    Image image;
+    picture::Image image;
     EXPECT_EQ(std::system(command.c_str()), 0);
-    EXPECT_TRUE(readPng(out.string(), image));
+    EXPECT_TRUE(picture::readPng(out.string(), image));
     fs::remove(out);
     return image;
 }
 
-inline Image readFrame() {
+inline picture::Image readFrame() {
     std::vector<std::uint8_t> bgra(static_cast<std::size_t>(kWidth) * kHeight * 4);
     show->readBgra(bgra.data());
     return bgraToRgb(bgra.data(), kWidth, kHeight);

@@ -81,8 +81,8 @@ TEST(Viewer, APausedFrameIsTheRenderersStillEvenAfterJumpsBack) {
         viewer.moveTo(t);
         viewer.frame();
         ASSERT_EQ(viewer.time(), t);
-        const Image still = rendered(t);
-        const Image shown = readFrame();
+        const picture::Image still = rendered(t);
+        const picture::Image shown = readFrame();
         ASSERT_EQ(shown.rgb.size(), still.rgb.size());
         EXPECT_TRUE(shown.rgb == still.rgb) << "the viewer's frame at " << t << " differs from vrok-render --time";
     }
@@ -259,7 +259,7 @@ TEST(Viewer, TheOverlayLeavesTheStateAsItFoundIt) {
         viewer.moveTo(t);
         viewer.frame();
         const std::vector<double> before = glState();
-        const Image plain = readFrame();
+        const picture::Image plain = readFrame();
         OverlayInfo info;
         info.width = kWidth;
         info.height = kHeight;
@@ -303,20 +303,20 @@ TEST(Viewer, AReloadShowsAChangedPictureKeepsTheOldContentForADamagedFileAndMatc
     const std::uint32_t t = 3500;  // the title scene: its picture fills the frame
     Viewer viewer(show->demo(), t, true, false);
     viewer.frame();
-    const Image before = readFrame();
+    const picture::Image before = readFrame();
     EXPECT_FALSE(viewer.wantsFrame()) << "paused, nothing new";
 
     writeArchive(archive, "texture_titre.raw");
     EXPECT_TRUE(viewer.reload()) << viewer.message();
     EXPECT_TRUE(viewer.wantsFrame()) << "a reload draws again";
     viewer.frame();
-    const Image changed = readFrame();
+    const picture::Image changed = readFrame();
     EXPECT_FALSE(changed.rgb == before.rgb) << "the changed picture shows at once";
 
     // A damaged archive: the show's message, and every scene draws as it
     // did, the title as well as the night, the tunnel and the candy.
     const std::uint32_t kept[] = {35000, 56500, 75000};
-    std::vector<Image> keptBefore;
+    std::vector<picture::Image> keptBefore;
     for (const std::uint32_t at : kept) {
         viewer.moveTo(at);
         viewer.frame();
@@ -349,7 +349,7 @@ TEST(Viewer, AReloadShowsAChangedPictureKeepsTheOldContentForADamagedFileAndMatc
         viewer.frame();
         viewer.moveTo(at);
         viewer.frame();
-        const Image still = rendered(at);
+        const picture::Image still = rendered(at);
         EXPECT_TRUE(readFrame().rgb == still.rgb) << "after a reload, the frame at " << at << " differs from vrok-render --time";
     }
     setAssetArchive(nullptr);

@@ -3,18 +3,18 @@
 // on stays on when a reload takes a changed tune, so the picture and the
 // sound go back to the in point at the out point.
 #include "app/Demo.h"
-#include "assets/DataFiles.h"
+#include "assets/ShowFilePaths.h"
 #include "display/DemoWindow.h"
 #include "tools/view/Viewer.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 
 #include "app/Schedule.h"
 #include "assets/AssetLoad.h"
-#include "assets/DataFiles.h"
+#include "assets/ShowFilePaths.h"
 #include "assets/ResourceLedger.h"
 #include "platform/DataFile.h"
 #include "platform/GL.h"

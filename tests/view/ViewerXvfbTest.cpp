@@ -47,7 +47,7 @@ bool appears(const fs::path& path) {
 
 // Mean absolute difference per channel: GLX under Xvfb and the renderer's
 // EGL may round a few pixels differently.
-double difference(const Image& a, const Image& b) {
+double difference(const picture::Image& a, const picture::Image& b) {
     if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 255;
     double sum = 0;
     for (std::size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(int(a.rgb[i]) - int(b.rgb[i]));
@@ -106,21 +106,21 @@ protected:
                                " click 1").c_str()),
                   0);
     }
-    Image written(const std::string& name) {
-        Image image;
+    picture::Image written(const std::string& name) {
+        picture::Image image;
         EXPECT_TRUE(appears(folder_ / name)) << name << " was not written";
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_TRUE(readPng((folder_ / name).string(), image)) << name;
+        EXPECT_TRUE(picture::readPng((folder_ / name).string(), image)) << name;
         return image;
     }
     // vrok-render's still at `t` from the show's files in `from` (the built ones by default).
-    Image rendered(std::uint32_t t, const fs::path& from = VROK_RUN_DIR) {
+    picture::Image rendered(std::uint32_t t, const fs::path& from = VROK_RUN_DIR) {
         const fs::path out = folder_ / ("still-" + std::to_string(t) + ".png");
         const std::string command = std::string("cd '") + from.string() + "' && '" + VROK_RENDER + "' --time " +
                                     std::to_string(t) + " --size 320x240 --out '" + out.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
-        Image image;
-        EXPECT_TRUE(readPng(out.string(), image));
+        picture::Image image;
+        EXPECT_TRUE(picture::readPng(out.string(), image));
         return image;
     }
 
@@ -183,7 +183,7 @@ TEST_F(ViewerUnderX, OneKeyLandsOnTheCandyCutAndRowsAndPlacesAreKeysAway) {
     waitForTheViewer("vrok-00-03.500.png");
     // The candy's cut in one press (5: the fifth scene's first frame).
     keys("5 p");
-    const Image candy = written("vrok-01-03.000.png"), still = rendered(63000);
+    const picture::Image candy = written("vrok-01-03.000.png"), still = rendered(63000);
     EXPECT_TRUE(candy.rgb == still.rgb) << "5 lands on the candy's cut, drawn as vrok-render --time 63000 draws it "
                                         << "(mean difference " << difference(candy, still) << ")";
     // The next row, then a place in the tune typed: order 13 starts at 86999.73 ms.
@@ -203,14 +203,14 @@ TEST_F(ViewerUnderX, OneKeyLandsOnTheCandyCutAndRowsAndPlacesAreKeysAway) {
     // the test turns it into its negative): the viewer shows it at once.
     ASSERT_EQ(vrokAssets("extract ridazu.rar texture_titre.raw -o edit"), 0);
     ASSERT_EQ(vrokAssets("raw2png edit/texture_titre.raw 512 3 edit/titre.png"), 0);
-    Image picture;
-    ASSERT_TRUE(readPng((folder_ / "edit/titre.png").string(), picture));
+    picture::Image picture;
+    ASSERT_TRUE(picture::readPng((folder_ / "edit/titre.png").string(), picture));
     for (std::uint8_t& byte : picture.rgb) byte = static_cast<std::uint8_t>(255 - byte);
-    ASSERT_TRUE(writePng((folder_ / "edit/titre.png").string(), picture));
+    ASSERT_TRUE(picture::writePng((folder_ / "edit/titre.png").string(), picture));
     ASSERT_EQ(vrokAssets("replace ridazu.rar texture_titre.raw edit/titre.png"), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the viewer looks every 250 ms
     keys("1 p");
-    const Image changed = written("vrok-00-00.000.png");
+    const picture::Image changed = written("vrok-00-00.000.png");
     EXPECT_LT(difference(changed, rendered(0, folder_)), 1.0) << "the replaced picture shows";
     EXPECT_GT(difference(changed, rendered(0)), 10.0) << "and it is not the old one";
 }

@@ -306,8 +306,8 @@ TEST_F(Wine, AFrameMatchesTheLinuxRenderersAtTheSameMusicTime) {
         const std::string render = "cd " + quoted(VROK_RUN_DIR) + " && " + quoted(VROK_RENDER) + " --time " +
                                    std::to_string(t) + " --size 640x480 --out " + quoted(png);
         ASSERT_EQ(std::system(render.c_str()), 0);
-        Image linux;
-        ASSERT_TRUE(readPng(png.string(), linux));
+        picture::Image linux;
+        ASSERT_TRUE(picture::readPng(png.string(), linux));
         ASSERT_EQ(windows.size(), static_cast<std::size_t>(kWidth) * kHeight * 3);
         ASSERT_EQ(linux.width, kWidth);
         ASSERT_EQ(linux.height, kHeight);

@@ -12,8 +12,8 @@
 #include "platform/Allocator.h"
 #include "platform/sound/AudioOut.h"
 #include "tools/bench/BenchTable.h"
-#include "tools/cli/CommandLine.h"
-#include "tools/cli/Numbers.h"
+#include "app/cli/CommandLine.h"
+#include "app/cli/Numbers.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -27,8 +27,8 @@
 #include "tools/bench/SceneFloors.h"
 #include "tools/bench/StartupFloor.h"
 #include "tools/bench/TreeMemory.h"
-#include "tools/cli/CommandLine.h"
-#include "tools/cli/Numbers.h"
+#include "app/cli/CommandLine.h"
+#include "app/cli/Numbers.h"
 #include "tools/render/ShowRenderer.h"
 
 #include "platform/GL.h"

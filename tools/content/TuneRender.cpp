@@ -1,8 +1,8 @@
 // vrok-tune-render: plays a module through libopenmpt into a WAV file and
 // prints its length and levels, section by section, so the tune can be
 // checked without listening: peak (must stay below 1.0) and loudness.
+#include "app/cli/CommandLine.h"
 #include "platform/DataFile.h"
-#include "tools/cli/CommandLine.h"
 #include "tools/content/drawing/Png.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/files/SafeFiles.h"

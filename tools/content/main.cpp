@@ -1,6 +1,6 @@
 // vrok-content: makes the show's archive "ridazu.rar" and tune "zavora.xm".
-#include "tools/cli/CommandLine.h"
-#include "tools/cli/Numbers.h"
+#include "app/cli/CommandLine.h"
+#include "app/cli/Numbers.h"
 #include "tools/content/Build.h"
 #include "tools/content/drawing/Png.h"
 #include "tools/content/images/Images.h"

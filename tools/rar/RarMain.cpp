@@ -1,5 +1,5 @@
 // vrok-rar: writes files into a new RAR 2.0 archive, each member stored.
-#include "tools/cli/CommandLine.h"
+#include "app/cli/CommandLine.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/files/SafeFiles.h"
 #include "tools/rar/RarWriter.h"

@@ -1,6 +1,6 @@
 #include "tools/render/FrameSound.h"
 
-#include "assets/DataFiles.h"
+#include "assets/ShowFilePaths.h"
 #include "tools/startup/StartupReport.h"
 
 #include <algorithm>

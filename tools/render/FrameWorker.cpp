@@ -93,7 +93,7 @@ void runFrameWorker(const WorkerJob& job, int commands, int replies) {
             bgraToYuv420(bgra.data(), job.width, job.height, job.slots + command.slot * job.slotBytes);
         } else if (job.plan.kind == ExportPlan::Kind::frames) {
             const std::string path = frameFilePath(job.plan.target, command.frame);
-            if (!writePng(path, bgraToRgb(bgra.data(), job.width, job.height), &error)) failWith(replies, error);
+            if (!picture::writePng(path, bgraToRgb(bgra.data(), job.width, job.height), &error)) failWith(replies, error);
             struct stat info {};
             if (stat(path.c_str(), &info) == 0) reply.bytes = info.st_size;
         }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace picture {
+
 bool writePng(const std::string& path, const Image& image, std::string* error) {
     if (image.rgb.size() != static_cast<std::size_t>(std::max(image.width, 0)) * std::max(image.height, 0) * 3) {
         if (error != nullptr) *error = "cannot write " + path + ": not an image";
@@ -30,3 +32,5 @@ bool readPng(const std::string& path, Image& image) {
     image = std::move(result);
     return true;
 }
+
+}  // namespace picture

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace picture {
+
 struct Image {
     int width = 0;
     int height = 0;
@@ -21,3 +23,5 @@ struct Image {
 [[nodiscard]] bool writePng(const std::string& path, const Image& image, std::string* error = nullptr);
 // Any 8-bit PNG, turned into RGB (alpha dropped, grey and palette expanded).
 [[nodiscard]] bool readPng(const std::string& path, Image& image);
+
+}  // namespace picture

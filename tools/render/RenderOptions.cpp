@@ -1,7 +1,7 @@
 #include "tools/render/RenderOptions.h"
 
-#include "tools/cli/CommandLine.h"
-#include "tools/cli/Numbers.h"
+#include "app/cli/CommandLine.h"
+#include "app/cli/Numbers.h"
 #include "tools/render/Supersample.h"
 
 #include <cstdio>

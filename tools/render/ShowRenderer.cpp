@@ -2,6 +2,7 @@
 
 #include "app/Demo.h"
 #include "display/DemoWindow.h"
+#include "display/SettingsControls.h"
 #include "platform/GL.h"
 #include "platform/headless/Headless.h"
 #include "platform/sound/ClockSound.h"
@@ -19,7 +20,7 @@ void answerDialog(int width, int height) {
     headless::setDialogScript([width, height](HWND dialog, DLGPROC proc) {
         currentWindow->width = width;
         currentWindow->height = height;
-        proc(dialog, WM_COMMAND, 1009, 0);  // the fullscreen box, checked by default
+        proc(dialog, WM_COMMAND, IDC_FULLSCREEN, 0);  // the fullscreen box, checked by default
         proc(dialog, WM_COMMAND, IDOK, 0);
     });
 }
@@ -99,14 +100,14 @@ void ShowRenderer::readBgra(std::uint8_t* out) {
     averageBlocks(drawn_.data(), supersample_, width_, height_, out);
 }
 
-Image ShowRenderer::readRgb() {
+picture::Image ShowRenderer::readRgb() {
     std::vector<std::uint8_t> bgra(static_cast<std::size_t>(width_) * height_ * 4);
     readBgra(bgra.data());
     return bgraToRgb(bgra.data(), width_, height_);
 }
 
-Image bgraToRgb(const std::uint8_t* bgra, int width, int height) {
-    Image image;
+picture::Image bgraToRgb(const std::uint8_t* bgra, int width, int height) {
+    picture::Image image;
     image.width = width;
     image.height = height;
     image.rgb.resize(static_cast<std::size_t>(width) * height * 3);

@@ -39,7 +39,7 @@ public:
     // bytes a pixel, B G R A, bottom row first.
     void readBgra(std::uint8_t* out);
     // The same as RGB, top row first.
-    Image readRgb();
+    picture::Image readRgb();
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -55,4 +55,4 @@ private:
 };
 
 // RGB, top row first, from B G R A bottom row first.
-Image bgraToRgb(const std::uint8_t* bgra, int width, int height);
+picture::Image bgraToRgb(const std::uint8_t* bgra, int width, int height);

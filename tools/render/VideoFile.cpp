@@ -1,6 +1,6 @@
 #include "tools/render/VideoFile.h"
 
-#include "tools/cli/CommandLine.h"
+#include "app/cli/CommandLine.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/render/SoundEncoder.h"
 #include "tools/render/VideoCodecs.h"

@@ -5,10 +5,10 @@
 // rendered offline, to a numbered PNG sequence, or nowhere (to measure).
 #include "assets/Archive.h"
 #include "assets/AssetLoad.h"
-#include "assets/DataFiles.h"
+#include "assets/ShowFilePaths.h"
 #include "platform/Allocator.h"
 #include "platform/GL.h"
-#include "tools/cli/CommandLine.h"
+#include "app/cli/CommandLine.h"
 #include "tools/files/AtomicFile.h"
 #include "tools/render/Export.h"
 #include "tools/render/Join.h"
@@ -130,7 +130,7 @@ int renderStills(const RenderOptions& options) {
     if (!options.rendererFile.empty() && !writeRendererFile(options.rendererFile, error)) return fail(error);
     for (const std::uint32_t t : options.times) {
         show.pass(t);
-        if (!writePng(framePath(options, t), show.readRgb(), &error)) return fail(error);
+        if (!picture::writePng(framePath(options, t), show.readRgb(), &error)) return fail(error);
     }
     return 0;
 }

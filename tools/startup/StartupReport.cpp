@@ -2,8 +2,8 @@
 
 #include "assets/Archive.h"
 #include "assets/AssetLoad.h"
-#include "assets/DataFiles.h"
 #include "assets/RarFormat.h"
+#include "assets/ShowFilePaths.h"
 #include "platform/DataFile.h"
 #include "platform/sound/ModuleFile.h"
 
@@ -14,8 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char kMemberProblem[] = "missing or damaged: ";
 
 std::string absolute(const std::string& path) {
     std::error_code ignored;
@@ -62,7 +60,7 @@ std::string archiveCause(const std::string& archive) {
 
 std::string startupFailure(const std::string& boxText) {
     if (boxText == kMusicProblem) return boxText + " (" + tuneCause() + ")";
-    const std::string prefix = kMemberProblem;
+    const std::string prefix = kAssetProblem;
     if (boxText.compare(0, prefix.size(), prefix) != 0) return boxText;
     const std::string member = boxText.substr(prefix.size());
     const std::string archive = assetArchive();

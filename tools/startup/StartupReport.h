@@ -5,10 +5,9 @@
 // refused. Every export mode and the viewer say it in the same words.
 #pragma once
 
-#include <string>
+#include "app/StartupMessages.h"
 
-// The text of the show's box for a tune that cannot be opened.
-inline constexpr const char* kMusicProblem = "Problem Initializing Music";
+#include <string>
 
 // The one line for a start-up that ended with the box `boxText`, without
 // the program's name: the box's text, then in brackets the cause, e.g.

@@ -2,7 +2,7 @@
 
 #include "assets/Archive.h"
 #include "assets/AssetLoad.h"
-#include "assets/DataFiles.h"
+#include "assets/ShowFilePaths.h"
 #include "platform/DataFile.h"
 
 #include <zlib.h>

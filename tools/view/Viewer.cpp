@@ -5,12 +5,14 @@
 #include "app/MusicPlayer.h"
 #include "app/Schedule.h"
 #include "assets/AssetLoad.h"
-#include "assets/DataFiles.h"
 #include "assets/Multitexture.h"
+#include "assets/ShowFilePaths.h"
 #include "display/DemoWindow.h"
+#include "display/StartState.h"
 #include "platform/GL.h"
-#include "platform/Sound.h"
 #include "platform/SongControl.h"
+#include "platform/Sound.h"
+#include "scenes/InitState.h"
 #include "tools/render/Png.h"
 #include "tools/view/Overlay.h"
 #include "tools/view/ViewerTimeline.h"
@@ -20,7 +22,7 @@
 Viewer::Viewer(Demo& demo, std::uint32_t from, bool paused, bool overlay)
     : demo_(demo), paused_(paused), overlay_(overlay), held_(std::min(from, viewer::kLastFrame)) {
     files_.noteShown();
-    if (!layout_.load(showFile(kTuneName).c_str(), kMixRate)) trouble_[ShowFiles::kTune] = "Problem Initializing Music";
+    if (!layout_.load(showFile(kTuneName).c_str(), kMixRate)) trouble_[ShowFiles::kTune] = kMusicProblem;
     setSongSpeed(musicModule, marks_.speed);
     setSongLoop(musicModule, false, 0, 0);
     setSongPosition(musicModule, held_, !paused_);
@@ -124,7 +126,7 @@ void Viewer::reloadTune() {
     const std::string path = showFile(kTuneName);
     FMUSIC_MODULE* fresh = FMUSIC_LoadSong(path.c_str());
     if (fresh == nullptr) {
-        trouble_[ShowFiles::kTune] = "Problem Initializing Music";
+        trouble_[ShowFiles::kTune] = kMusicProblem;
         return;
     }
     const std::uint32_t now = time();
@@ -139,7 +141,7 @@ void Viewer::reloadTune() {
     setSongLoop(musicModule, marks_.loop, marks_.in, marks_.out);
     setSongPosition(musicModule, now, !paused_);
     if (!layout_.load(path.c_str(), kMixRate)) {
-        trouble_[ShowFiles::kTune] = "Problem Initializing Music";
+        trouble_[ShowFiles::kTune] = kMusicProblem;
         return;
     }
     trouble_[ShowFiles::kTune].clear();
@@ -149,7 +151,7 @@ void Viewer::reloadTune() {
 void Viewer::reloadArchive() {
     std::string member;
     if (!scenes_.rebuild(*demo_.window, member)) {
-        trouble_[ShowFiles::kArchive] = "missing or damaged: " + member;
+        trouble_[ShowFiles::kArchive] = assetProblem(member);
         return;
     }
     trouble_[ShowFiles::kArchive].clear();
@@ -178,7 +180,7 @@ bool Viewer::wantsFrame() const {
 void Viewer::writePicture() {
     const int width = demo_.window->width, height = demo_.window->height;
     if (width <= 0 || height <= 0) return;
-    Image image;
+    picture::Image image;
     image.width = width;
     image.height = height;
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 3);
@@ -191,7 +193,7 @@ void Viewer::writePicture() {
     std::string name = "vrok-" + viewer::clockText(time()) + ".png";
     std::replace(name.begin(), name.end(), ':', '-');
     std::string error;
-    note(writePng(name, image, &error) ? "wrote " + name : error);
+    note(picture::writePng(name, image, &error) ? "wrote " + name : error);
 }
 
 void Viewer::dispatchMessages() {
@@ -212,31 +214,17 @@ namespace {
 // (culling off, the clear colour). The viewport and the projection stay:
 // they follow the window's size.
 void putBackStartState() {
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    for (const GLenum unit : {GL_TEXTURE1_ARB, GL_TEXTURE0_ARB}) {
-        glActiveTextureARB(unit);
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
-    }
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDepthRange(0.0, 1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glActiveTextureARB(GL_TEXTURE1_ARB);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(GL_MODULATE));
     glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
+    setStartState();
+    setInitState(true, GL_FRONT_AND_BACK);  // what the last inits leave: culling on
+    glDepthRange(0.0, 1.0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // vrok-xm-test-tune OUT.xm: writes the short test module.
-#include "tools/cli/CommandLine.h"
+#include "app/cli/CommandLine.h"
 #include "tools/xm/TestTune.h"
 
 #include <string>

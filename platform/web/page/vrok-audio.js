@@ -1,8 +1,9 @@
-// The show's sound device in the page: what the program's sound back end
-// (platform/web/WebAudio.cpp) opens as Module.vrokAudio. The program renders
-// 16-bit stereo blocks on the main thread (Module._vrokAudioRender); the
-// device plays them and says how many frames the listener has heard, by
-// the output's own clock, latency included.
+// The show's sound device in the page: what the program's sound output
+// (platform/sound/AudioOutWebAudio.cpp) opens as Module.vrokAudio. The
+// program renders 16-bit stereo blocks on the main thread
+// (Module._vrokAudioRender); the device plays them and says how many
+// frames the listener has heard, by the output's own clock, latency
+// included.
 //
 // Two kinds, the same to the program:
 // - a worklet (vrok-audio-worklet.js) fed half a second ahead, so that a

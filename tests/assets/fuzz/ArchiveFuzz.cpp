@@ -5,7 +5,7 @@
 // by block and field, with their header CRCs made right (RarMutator.h).
 #include "assets/Archive.h"
 #include "assets/RarFormat.h"
-#include "assets/StoredArchive.h"
+#include "assets/StoredMemberReader.h"
 #include "tests/assets/fuzz/RarMutator.h"
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 #include "tests/assets/AssetTestSupport.h"
 #include "tests/assets/fuzz/PngMutator.h"
 #include "tests/assets/fuzz/RarMutator.h"
-#include "tools/assets/Inspector.h"
+#include "tools/inspector/Inspector.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // exactly edge * edge * components bytes. Inputs are mutated by chunk and
 // field, with their checksums made right (PngMutator.h).
 #include "tests/assets/fuzz/PngMutator.h"
-#include "tools/assets/Inspector.h"
+#include "tools/inspector/Inspector.h"
 
 #include <cstddef>
 #include <cstdint>

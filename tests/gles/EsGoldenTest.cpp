@@ -8,6 +8,7 @@
 // blend changes: the layer's frames must be at least as close to desktop
 // OpenGL's. On failure the actual and the difference images are written
 // beside the test output.
+#include "tests/support/FrameCompare.h"
 #include "tools/render/Png.h"
 
 #include <gtest/gtest.h>
@@ -27,54 +28,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTolerance = 8;            // per channel, 0..255, as tests/scenes
-constexpr double kAllowedShare = 0.005;  // of the pixels, over the tolerance
-
-std::vector<std::string> split(const std::string& list) {
-    std::vector<std::string> items;
-    std::stringstream stream(list);
-    for (std::string item; std::getline(stream, item, ',');) items.push_back(item);
-    return items;
-}
-
-fs::path frameName(const std::string& t) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%06lu.png", std::stoul(t));
-    return name;
-}
-
-struct Comparison {
-    int over = 0;        // pixels with a channel beyond the tolerance
-    int worst = 0;       // largest channel difference
-    int differing = 0;   // pixels that differ at all
-    double psnr = 0;     // dB over the three channels; 99 for identical frames
-    picture::Image difference;    // each channel's difference four times over
-};
-
-Comparison compare(const picture::Image& actual, const picture::Image& expected) {
-    Comparison result;
-    result.difference = expected;
-    double squares = 0;
-    for (int y = 0; y < expected.height; ++y)
-        for (int x = 0; x < expected.width; ++x) {
-            const std::uint8_t* a = actual.pixel(x, y);
-            const std::uint8_t* e = expected.pixel(x, y);
-            std::uint8_t* d = result.difference.pixel(x, y);
-            int largest = 0;
-            for (int c = 0; c < 3; ++c) {
-                const int delta = std::abs(a[c] - e[c]);
-                largest = std::max(largest, delta);
-                squares += delta * delta;
-                d[c] = static_cast<std::uint8_t>(std::min(255, delta * 4));
-            }
-            result.worst = std::max(result.worst, largest);
-            result.over += largest > kTolerance;
-            result.differing += largest > 0;
-        }
-    const double mse = squares / (3.0 * expected.width * expected.height);
-    result.psnr = mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
-    return result;
-}
+using framecompare::compare;
+using framecompare::Comparison;
+using framecompare::frameName;
+using framecompare::kAllowedShare;
+using framecompare::kTolerance;
+using framecompare::split;
 
 // A frame of every scene and one in a flash, in show order.
 const char* const kLargeTimes = "3500,18000,29800,45000,56500,75000,100000,118000";
@@ -117,8 +76,8 @@ protected:
             const fs::path diff = actualDir / ("diff-" + name.string());
             EXPECT_TRUE(picture::writePng(diff.string(), result.difference));
             ADD_FAILURE() << "frame at " << t << " ms: " << result.over << " pixels differ by more than " << kTolerance
-                          << " (worst " << result.worst << ", " << allowed << " allowed); see "
-                          << (actualDir / name) << " and " << diff;
+                          << " (worst " << result.worst << ", " << allowed << " allowed); see " << (actualDir / name)
+                          << " and " << diff;
         }
     }
 
@@ -138,9 +97,10 @@ protected:
             const Comparison between = compare(edge, blend);
             framesChanged += between.differing > 0;
             pixelsChanged += between.differing;
-            std::printf("%s: edge clamping changes %d pixels (worst %d); against desktop GL: blend %d over, "
-                        "PSNR %.2f dB; edge %d over, PSNR %.2f dB\n",
-                        t.c_str(), between.differing, between.worst, kept.over, kept.psnr, naive.over, naive.psnr);
+            std::printf(
+                "%s: edge clamping changes %d pixels (worst %d); against desktop GL: blend %d over, "
+                "PSNR %.2f dB; edge %d over, PSNR %.2f dB\n",
+                t.c_str(), between.differing, between.worst, kept.over, kept.psnr, naive.over, naive.psnr);
             EXPECT_LE(kept.over, naive.over) << "frame at " << t << " ms";
             EXPECT_GE(kept.psnr + 0.05, naive.psnr) << "frame at " << t << " ms";
         }

@@ -3,6 +3,7 @@
 // and each frame is compared with its golden image under a per-channel
 // tolerance with a small share of pixels allowed over it. On failure the
 // actual and the difference images are written beside the test output.
+#include "tests/support/FrameCompare.h"
 #include "tools/render/Png.h"
 
 #include <gtest/gtest.h>
@@ -17,48 +18,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTolerance = 8;            // per channel, 0..255
-constexpr double kAllowedShare = 0.005;  // of the pixels, over the tolerance
-
-std::vector<std::string> split(const std::string& list) {
-    std::vector<std::string> items;
-    std::stringstream stream(list);
-    for (std::string item; std::getline(stream, item, ',');) items.push_back(item);
-    return items;
-}
+using framecompare::compare;
+using framecompare::Comparison;
+using framecompare::frameName;
+using framecompare::kAllowedShare;
+using framecompare::kTolerance;
+using framecompare::split;
 
 std::string readText(const fs::path& path) {
     std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-struct Comparison {
-    int over = 0;   // pixels with a channel beyond the tolerance
-    int worst = 0;  // largest channel difference
-    picture::Image difference;
-};
-
-// The difference image shows each channel's difference four times over.
-Comparison compare(const picture::Image& actual, const picture::Image& expected) {
-    Comparison result;
-    result.difference = expected;
-    for (int y = 0; y < expected.height; ++y)
-        for (int x = 0; x < expected.width; ++x) {
-            const std::uint8_t* a = actual.pixel(x, y);
-            const std::uint8_t* e = expected.pixel(x, y);
-            std::uint8_t* d = result.difference.pixel(x, y);
-            int largest = 0;
-            for (int c = 0; c < 3; ++c) {
-                const int delta = std::abs(a[c] - e[c]);
-                largest = std::max(largest, delta);
-                d[c] = static_cast<std::uint8_t>(std::min(255, delta * 4));
-            }
-            result.worst = std::max(result.worst, largest);
-            result.over += largest > kTolerance;
-        }
-    return result;
 }
 
 class GoldenFrames : public ::testing::Test {
@@ -72,12 +43,6 @@ protected:
                               "\" --renderer-file \"" + (outDir / "renderer.txt").string() + "\"";
         for (const std::string& t : split(VROK_GOLDEN_TIMES)) command += " --time " + t;
         renderStatus = std::system(command.c_str());
-    }
-
-    static fs::path frameName(const std::string& t) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%06lu.png", std::stoul(t));
-        return name;
     }
 
     static inline fs::path outDir;

@@ -19,6 +19,7 @@ import { promisify } from "node:util";
 import vm from "node:vm";
 import zlib from "node:zlib";
 import { after, before, describe, test } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
 
 import {
   canvasPixels,
@@ -70,9 +71,6 @@ after(async () => {
   await sink?.close();
 });
 
-function sleep(ms) {
-  return new Promise((resolve) => setTimeout(resolve, ms));
-}
 
 // What `page` loaded from anywhere but `own` (its own address, any query):
 // its resource timing entries, and the requests the driver saw where it

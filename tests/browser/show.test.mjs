@@ -8,6 +8,7 @@ import { promises as fs } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { promisify } from "node:util";
+import { setTimeout as sleep } from "node:timers/promises";
 
 import { engine, launch, linuxBuild, nativeMessage, openPage, showDir, temporaryFolder, webDir } from "./browser.mjs";
 import { serve } from "./serve.mjs";
@@ -35,9 +36,6 @@ after(async () => {
   await sink?.close();
 });
 
-function sleep(ms) {
-  return new Promise((resolve) => setTimeout(resolve, ms));
-}
 
 // Serves a copy of the web build in which `change` may alter the files.
 async function serveCopy(change, options) {

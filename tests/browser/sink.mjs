@@ -6,14 +6,12 @@
 import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
 
 export const kRate = 44100;
 
 const epochMs = () => performance.timeOrigin + performance.now();
 
-function sleep(ms) {
-  return new Promise((resolve) => setTimeout(resolve, ms));
-}
 
 // Resolves to {env, record(), close()}; `env` points a client at the sink.
 export async function startSink() {

@@ -3,6 +3,7 @@
 // keys and screenshots; enough for the browser tests.
 import { spawn } from "node:child_process";
 import net from "node:net";
+import { setTimeout as sleep } from "node:timers/promises";
 
 // Codes of the keys the tests press (the WebDriver key table).
 export const kKeys = { Alt: "\uE00A", Enter: "\uE007", Escape: "\uE00C", Space: " " };
@@ -18,9 +19,6 @@ function freePort() {
   });
 }
 
-function sleep(ms) {
-  return new Promise((resolve) => setTimeout(resolve, ms));
-}
 
 export class WebDriverSession {
   // Starts `driver` on a free local port and opens a session with

@@ -88,7 +88,9 @@ async function askedElsewhere(page, own) {
 // Draws the still at `url` and holds it to vrok-render's; the page, open.
 async function expectStill(url, time, width, height) {
   const page = await openPage(browser, `${url}?time=${time}&size=${width}x${height}`);
-  assert.equal(await waitForDataset(page, "frame"), "ready", `the page did not draw ${time} ms`);
+  const frame = await waitForDataset(page, "frame");
+  const said = frame === "ready" ? "" : await page.evaluate(() => document.getElementById("message").textContent.trim());
+  assert.equal(frame, "ready", `the page did not draw ${time} ms: ${said}`);
   const web = await canvasPixels(page);
   const native = await pngPixels(page, await nativeFrame(time, width, height, folder));
   const result = compareImages(web, native, kTolerance);
